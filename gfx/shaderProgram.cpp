@@ -1,0 +1,116 @@
+#include "gfx/shaderProgram.h"
+
+#include "gfx/fileRead.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct ShaderKind {
+    GLenum type;
+    const char* banner;
+    const char* closing;
+};
+
+const ShaderKind vertexKind = {GL_VERTEX_SHADER, "\n--Vertex Shader Info--\n",
+                               "\n----------------------\n"};
+const ShaderKind fragmentKind = {GL_FRAGMENT_SHADER, "\n--Fragment Shader Info--\n",
+                                 "\n------------------------\n"};
+const char programBanner[] = "\n--Shader Program Info--\n";
+const char programClosing[] = "\n-----------------------\n";
+
+unsigned int loadShader(const ShaderKind& kind, const char* path)
+{
+    std::fputs(kind.banner, stdout);
+    const GLuint shader = glCreateShader(kind.type);
+    std::FILE* file = std::fopen(path, "r");
+    std::size_t size = 0;
+    char* source = file != nullptr ? readOpenFile(file, &size) : nullptr;
+    if (file != nullptr)
+        std::fclose(file);
+    // A file that opens but cannot be read is as good as missing.
+    if (source == nullptr) {
+        std::fputs("File not found\n", stdout);
+        return shader;
+    }
+    const GLchar* sources[] = {source};
+    glShaderSource(shader, 1, sources, nullptr);
+    glCompileShader(shader);
+    printShaderLog(shader);
+    std::fputs(kind.closing, stdout);
+    std::free(source);
+    return shader;
+}
+
+}  // namespace
+
+void ShaderProgram::loadVertexShader(const char* path)
+{
+    vertexShader = loadShader(vertexKind, path);
+}
+
+void ShaderProgram::loadFragmentShader(const char* path)
+{
+    fragmentShader = loadShader(fragmentKind, path);
+}
+
+void ShaderProgram::build(const char* vertexPath, const char* fragmentPath)
+{
+    loadVertexShader(vertexPath);
+    loadFragmentShader(fragmentPath);
+    program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    std::fputs(programBanner, stdout);
+    printProgramLog(program);
+    std::fputs(programClosing, stdout);
+}
+
+void ShaderProgram::use() const
+{
+    glUseProgram(program);
+}
+
+void ShaderProgram::setUniform1i(const char* name, int value) const
+{
+    glUniform1i(glGetUniformLocation(program, name), value);
+}
+
+void ShaderProgram::setUniform4f(const char* name, float x, float y, float z, float w) const
+{
+    glUniform4f(glGetUniformLocation(program, name), x, y, z, w);
+}
+
+void printShaderLog(unsigned int shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return;
+    char* log = static_cast<char*>(std::malloc(static_cast<size_t>(length)));
+    if (log == nullptr)
+        return;
+    GLsizei written = 0;
+    glGetShaderInfoLog(shader, length, &written, log);
+    std::printf("\n%s\n", log);
+    std::free(log);
+}
+
+void printProgramLog(unsigned int program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return;
+    char* log = static_cast<char*>(std::malloc(static_cast<size_t>(length)));
+    if (log == nullptr)
+        return;
+    GLsizei written = 0;
+    glGetProgramInfoLog(program, length, &written, log);
+    std::printf("%s", log);
+    std::free(log);
+}
