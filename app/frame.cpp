@@ -1,7 +1,7 @@
 #include "app/frame.h"
 
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include "app/frameRate.h"
 #include "app/renderState.h"

@@ -1,6 +1,6 @@
 #include "app/runOptions.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // under the same X events (tools/memorySlopes.sh compares its memory with the
 // program's). Esc ends it, as it does the program.
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "bench/benchFrames.h"
 
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <vector>
 

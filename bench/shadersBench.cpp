@@ -3,7 +3,7 @@
 // file reading, and heap allocations per frame. Run from the folder that
 // holds shaders/ and textures/, on an X display (tools/bench.sh does both).
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <dlfcn.h>
 

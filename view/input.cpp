@@ -1,7 +1,7 @@
 #include "view/input.h"
 
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdlib>
 
