@@ -1,13 +1,13 @@
 #include "app/startup.h"
 
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/memoryLimits.h"
+#include "platform/allocator.h"
 #include "app/options.h"
 #include "app/runOptions.h"
 #include "app/renderState.h"

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/dirWatch.h"
 #include "app/frame.h"
+#include "app/quietTime.h"
 #include "gfx/reload.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
+#include "pathSeparator.h"
+#include "platform/clock.h"
+#include "platform/dirWatch.h"
 
 namespace {
 
@@ -32,15 +35,22 @@ int modeOfSlot(int slot)
     return slot + 1;
 }
 
-// "shaders/x.frag" split at its folder, compared with what inotify names.
-bool sameFile(const char* path, const char* dir, const char* name)
+bool inFolder(const char* path, const char* dir)
 {
     const std::size_t dirLength = std::strlen(dir);
-    return std::strncmp(path, dir, dirLength) == 0 && path[dirLength] == '/' &&
-           std::strcmp(path + dirLength + 1, name) == 0;
+    return std::strncmp(path, dir, dirLength) == 0 && path[dirLength] == PATH_SEPARATOR[0];
 }
 
-// The slots a file's change touches: none for files the program does not read.
+// "shaders/x.frag" split at its folder, compared with what the watch names;
+// a null name stands for every file of the folder.
+bool sameFile(const char* path, const char* dir, const char* name)
+{
+    return inFolder(path, dir) &&
+           (name == nullptr || std::strcmp(path + std::strlen(dir) + 1, name) == 0);
+}
+
+// The slots a file's change touches: none for files the program does not
+// read, all of the folder's for a null name.
 unsigned slotsOfFile(const char* dir, const char* name)
 {
     unsigned bits = 0;
@@ -125,7 +135,7 @@ void reloadImage(int slot)
 bool startWatching()
 {
     if (!openDirWatch(dirWatch)) {
-        std::printf("\nWatching is not available: inotify refused");
+        std::printf("\nWatching is not available: the system refused to watch folders");
         std::fflush(stdout);
         return false;
     }

@@ -1,14 +1,13 @@
 #include "gfx/fileRead.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
+
+#include "platform/files.h"
 
 char* readOpenFile(std::FILE* file, std::size_t* size)
 {
-    // A directory opens fine on this platform but has no meaningful size.
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    // A directory opens fine on some systems but has no meaningful size.
+    if (!isRegularFile(file))
         return nullptr;
     if (std::fseek(file, 0, SEEK_END) != 0)
         return nullptr;

@@ -1,13 +1,13 @@
 #include "gfx/pngFile.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -57,30 +57,23 @@ std::string writePng(const std::string& path, int width, int height, const unsig
 {
     if (width <= 0 || height <= 0)
         return "the image is empty";
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    std::string temporary;
+    std::FILE* file = createTemporaryBeside(path, temporary);
+    if (file == nullptr)
         return std::strerror(errno);
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return std::strerror(error);
-    }
     PngFailure pngFailure;
     errno = 0;
     const char* failure = encode(file, width, height, rgb, &pngFailure);
     // A write that fails (the disk full, say) leaves the system's reason in errno.
     int error = failure != nullptr ? errno : 0;
-    if (failure == nullptr && (std::fflush(file) != 0 || fsync(fileno(file)) != 0))
+    if (failure == nullptr && !flushToDisk(file))
         error = errno;
     if (std::fclose(file) != 0 && failure == nullptr && error == 0)
         error = errno;
-    if (failure == nullptr && error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (failure == nullptr && error == 0 && !replaceFile(temporary, path))
         error = errno;
     if (failure == nullptr && error == 0)
         return "";
-    unlink(temporary.c_str());
+    removeFile(temporary);
     return error != 0 ? std::strerror(error) : failure;
 }

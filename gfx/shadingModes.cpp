@@ -1,18 +1,22 @@
 #include "gfx/shadingModes.h"
 
+#include "pathSeparator.h"
 #include "view/camera.h"
 
 ShaderProgram shaderPrograms[shadingModeCount];
 int currentShader = 0;
 
+// "shaders/name", written with this system's separator.
+#define SHADER_FILE(name) "shaders" PATH_SEPARATOR name
+
 // Mode 0 has no sources: its program stays 0, the fixed-function pipeline.
 const ShaderSources modeSources[shadingModeCount] = {
     {nullptr, nullptr},
-    {"shaders/osnovnoTexturiranje.vert", "shaders/osnovnoTexturiranje.frag"},
-    {"shaders/textureLights.vert", "shaders/textureLights.frag"},
-    {"shaders/multitexturing.vert", "shaders/multitexturing.frag"},
-    {"shaders/sphereMapping.vert", "shaders/sphereMapping.frag"},
-    {"shaders/cubeMapping.vert", "shaders/cubeMapping.frag"},
+    {SHADER_FILE("osnovnoTexturiranje.vert"), SHADER_FILE("osnovnoTexturiranje.frag")},
+    {SHADER_FILE("textureLights.vert"), SHADER_FILE("textureLights.frag")},
+    {SHADER_FILE("multitexturing.vert"), SHADER_FILE("multitexturing.frag")},
+    {SHADER_FILE("sphereMapping.vert"), SHADER_FILE("sphereMapping.frag")},
+    {SHADER_FILE("cubeMapping.vert"), SHADER_FILE("cubeMapping.frag")},
 };
 
 namespace {

@@ -2,21 +2,26 @@
 
 #include <GL/glew.h>
 
+#include "pathSeparator.h"
+
+// "textures/name", written with this system's separator.
+#define IMAGE_FILE(name) "textures" PATH_SEPARATOR name
+
 Texture textures[textureCount];
 CubeMapTexture cubeMapTexture;
 
 const char* const texturePaths[textureCount] = {
-    "textures/amethys.bmp",
-    "textures/vok.bmp",
-    "textures/karirano.bmp",
-    "textures/spheremap.bmp",
+    IMAGE_FILE("amethys.bmp"),
+    IMAGE_FILE("vok.bmp"),
+    IMAGE_FILE("karirano.bmp"),
+    IMAGE_FILE("spheremap.bmp"),
 };
 
 // Each image lands on the face of the opposite sign to its name.
 const char* const cubeFacePaths[cubeFaceCount] = {
-    "textures/terrain_negative_x.bmp", "textures/terrain_positive_x.bmp",
-    "textures/terrain_negative_y.bmp", "textures/terrain_positive_y.bmp",
-    "textures/terrain_negative_z.bmp", "textures/terrain_positive_z.bmp",
+    IMAGE_FILE("terrain_negative_x.bmp"), IMAGE_FILE("terrain_positive_x.bmp"),
+    IMAGE_FILE("terrain_negative_y.bmp"), IMAGE_FILE("terrain_positive_y.bmp"),
+    IMAGE_FILE("terrain_negative_z.bmp"), IMAGE_FILE("terrain_positive_z.bmp"),
 };
 
 void loadTextureImages()

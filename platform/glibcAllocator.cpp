@@ -1,4 +1,4 @@
-#include "app/memoryLimits.h"
+#include "platform/allocator.h"
 
 #include <malloc.h>
 

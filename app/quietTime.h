@@ -1,0 +1,18 @@
+#pragma once
+
+// The quiet-time rule that turns the bursts of events one save makes into
+// one change.
+
+// One save (write in place, rename over, delete and recreate) gives several
+// events; a change counts once the folder has been quiet this long.
+const int quietTimeMs = 100;
+
+// Changes seen but not yet acted on, as bits the caller assigns.
+struct QuietTime {
+    unsigned pending = 0;
+    long long lastEventMs = 0;
+};
+
+void noteEvent(QuietTime& quiet, unsigned bits, long long nowMs);
+// The pending bits once no event has come for quietTimeMs, then cleared; else 0.
+unsigned takeSettled(QuietTime& quiet, long long nowMs);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Milliseconds from an arbitrary start that never goes back.
+long long monotonicMs();

@@ -1,0 +1,235 @@
+// The quiet-time rule on a fake clock, and the folder watches on scratch
+// folders: the system's own and the polling one, each way an editor saves a
+// file, a burst too large for the system's queue, a folder deleted and made again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/quietTime.h"
+#include "platform/clock.h"
+#include "platform/dirWatch.h"
+#include "platform/pollingWatch.h"
+
+namespace {
+
+struct Step {
+    long long atMs;
+    unsigned event;     // bits noted at this time, 0 for none
+    unsigned expected;  // what takeSettled gives right after
+};
+
+struct QuietCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QuietTimeRule : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietTimeRule, givesEachChangeOnceAfterTheFolderWentQuiet)
+{
+    QuietTime quiet;
+    for (const Step& step : GetParam().steps) {
+        noteEvent(quiet, step.event, step.atMs);
+        EXPECT_EQ(takeSettled(quiet, step.atMs), step.expected) << "at " << step.atMs << " ms";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unit, QuietTimeRule,
+    testing::Values(
+        QuietCase{"nothingHappened", {{0, 0, 0}, {500, 0, 0}}},
+        QuietCase{"oneEventWaitsItsQuietTime", {{1000, 1, 0}, {1099, 0, 0}, {1100, 0, 1}, {1200, 0, 0}}},
+        // A save's events keep pushing the change back; all of them make one.
+        QuietCase{"burstMakesOneChange",
+                  {{1000, 1, 0}, {1040, 2, 0}, {1090, 1, 0}, {1189, 0, 0}, {1190, 0, 3}, {1400, 0, 0}}},
+        QuietCase{"eventAfterSettlingStartsAnew",
+                  {{0, 4, 0}, {100, 0, 4}, {150, 4, 0}, {249, 0, 0}, {250, 0, 4}}},
+        // Files the program does not read add no bits and must not delay the others.
+        QuietCase{"unrelatedEventsDoNotDelay", {{0, 8, 0}, {90, 0, 0}, {100, 0, 8}}}),
+    [](const testing::TestParamInfo<QuietCase>& param) { return std::string(param.param.name); });
+
+// Every file name the watch reported, by folder index; "*" for a whole folder.
+std::vector<std::string> seen;
+
+void collect(int dir, const char* name)
+{
+    seen.push_back(std::to_string(dir) + ":" + (name != nullptr ? name : "*"));
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+std::string scratchFolder()
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("folderWatchTest-" + std::to_string(monotonicMs()) + "-" +
+                               std::to_string(std::rand())))
+                                 .string();
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// The system's watch, or the polling one on a clock that each read moves on
+// by a whole interval.
+class FolderWatch : public testing::TestWithParam<bool> {
+protected:
+    std::string root;
+    DirWatch system;
+    PollingWatch polling;
+    long long pollingNowMs = 0;
+
+    bool polled() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        root = scratchFolder();
+        std::filesystem::create_directory(root + "/a");
+        std::filesystem::create_directory(root + "/b");
+        std::ofstream(root + "/a/x.frag") << "old";
+        ASSERT_TRUE(polled() || openDirWatch(system));
+        ASSERT_EQ(watch(root + "/a"), 0);
+        ASSERT_EQ(watch(root + "/b"), 1);
+        seen.clear();
+    }
+    void TearDown() override
+    {
+        closeDirWatch(system);
+        std::filesystem::remove_all(root);
+    }
+    int watch(const std::string& path)
+    {
+        return polled() ? watchDirByPolling(polling, path.c_str()) : watchDir(system, path.c_str());
+    }
+    void readOnce()
+    {
+        if (polled())
+            pollDirs(polling, pollingNowMs += pollIntervalMs, collect);
+        else
+            readDirEvents(system, collect);
+    }
+    // A few reads, since the kernel may hand the events over in parts.
+    std::vector<std::string> readAll()
+    {
+        for (int i = 0; i < 5; ++i)
+            readOnce();
+        return seen;
+    }
+    // Reads until `name` is seen or a second has passed.
+    bool sees(const std::string& name)
+    {
+        const long long start = monotonicMs();
+        while (monotonicMs() - start < 1000) {
+            readOnce();
+            if (contains(seen, name))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_P(FolderWatch, seesWritesInPlaceRenamesOverAndDeleteThenCreate)
+{
+    EXPECT_TRUE(readAll().empty()) << "nothing changed yet";
+
+    std::ofstream(root + "/a/x.frag") << "written in place";
+    EXPECT_TRUE(contains(readAll(), "0:x.frag"));
+
+    seen.clear();
+    std::ofstream(root + "/a/.x.frag.tmp") << "renamed over";
+    std::filesystem::rename(root + "/a/.x.frag.tmp", root + "/a/x.frag");
+    EXPECT_TRUE(contains(readAll(), "0:x.frag"));
+
+    seen.clear();
+    std::filesystem::remove(root + "/a/x.frag");
+    EXPECT_TRUE(contains(readAll(), "0:x.frag")) << "the delete";
+    seen.clear();
+    std::ofstream(root + "/a/x.frag") << "recreated";
+    EXPECT_TRUE(contains(readAll(), "0:x.frag")) << "the create";
+
+    seen.clear();
+    std::ofstream(root + "/b/y.bmp") << "other folder";
+    EXPECT_TRUE(contains(readAll(), "1:y.bmp"));
+}
+
+TEST_P(FolderWatch, folderDeletedAndMadeAgainIsWatchedAgain)
+{
+    std::filesystem::remove_all(root + "/a");
+    readAll();
+    std::filesystem::create_directory(root + "/a");
+    std::ofstream(root + "/a/x.frag") << "back";
+    EXPECT_TRUE(sees("0:*")) << "the folder's return counts as a change of all in it";
+
+    seen.clear();
+    std::ofstream(root + "/a/x.frag") << "and saved again";
+    EXPECT_TRUE(sees("0:x.frag"));
+    EXPECT_FALSE(contains(seen, "1:*")) << "the other folder was never away";
+}
+
+TEST_P(FolderWatch, readingWithNothingPendingReturnsAtOnce)
+{
+    const long long start = monotonicMs();
+    for (int i = 0; i < 1000; ++i)
+        readOnce();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_LT(monotonicMs() - start, 500) << "the read must not block";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unit, FolderWatch, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "polling" : "system");
+                         });
+
+// More changes at once than the system queues: the watch says each folder
+// may have changed in any way, rather than dropping them unsaid.
+TEST(FolderWatchOverflow, burstBeyondTheQueueReportsWholeFolders)
+{
+    const std::string root = scratchFolder();
+    std::filesystem::create_directory(root + "/a");
+    DirWatch watch;
+    ASSERT_TRUE(openDirWatch(watch));
+    ASSERT_EQ(watchDir(watch, (root + "/a").c_str()), 0);
+    seen.clear();
+    // Two events a file, past the 16384 that Linux queues by default and
+    // far past what a Windows change buffer holds.
+    for (int i = 0; i < 9000; ++i)
+        std::ofstream(root + "/a/f" + std::to_string(i));
+    const long long start = monotonicMs();
+    while (!contains(seen, "0:*") && monotonicMs() - start < 5000)
+        readDirEvents(watch, collect);
+    EXPECT_TRUE(contains(seen, "0:*"));
+    closeDirWatch(watch);
+    std::filesystem::remove_all(root);
+}
+
+TEST(FolderWatch, missingFolderIsRefusedAndTheOthersStillWatched)
+{
+    DirWatch watch;
+    ASSERT_TRUE(openDirWatch(watch));
+    EXPECT_EQ(watchDir(watch, "/nonexistent/shaders"), -1);
+    const std::string folder = scratchFolder();
+    EXPECT_EQ(watchDir(watch, folder.c_str()), 0);
+    PollingWatch polling;
+    EXPECT_EQ(watchDirByPolling(polling, "/nonexistent/shaders"), -1);
+    closeDirWatch(watch);
+    std::filesystem::remove_all(folder);
+}
