@@ -141,7 +141,8 @@ bool startWatching()
     }
     for (const char* dir : watchedDirs)
         if (watchDir(dirWatch, dir) < 0)
-            std::printf("\nWatching: there is no folder '%s/' here, so it is not watched", dir);
+            std::printf("\nWatching: there is no folder '%s" PATH_SEPARATOR "' here, so it is not watched",
+                        dir);
     std::fflush(stdout);
     return dirWatch.dirCount > 0;
 }

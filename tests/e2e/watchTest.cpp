@@ -2,6 +2,7 @@
 // save them, in a scratch copy of shaders/ and textures/.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -215,6 +216,41 @@ TEST_F(Watch, missingTexturesFolderIsSaidOnceAndShadersAreStillWatched)
               std::string::npos)
         << run.child.out;
     expectSavedColour(saveByRename, "1.0, 0.0, 0.0, 1.0", 0xff0000);
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
+
+// The program stopped while thousands of files appear overflows the system's
+// event queue, and the save that follows is lost from it: the watch must
+// rebuild on the overflow itself.
+TEST_F(Watch, aSaveLostInAnOverflowedQueueIsStillDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(startInModeOne({"--watch"}));
+    ASSERT_EQ(kill(run.child.pid, SIGSTOP), 0);
+    for (int i = 0; i < 9000; ++i)
+        std::ofstream(file("shaders/f") + std::to_string(i));
+    saveInPlace(file(modeOneFragment), solidFragment("1.0, 0.0, 0.0, 1.0"));
+    ASSERT_EQ(kill(run.child.pid, SIGCONT), 0);
+    Screenshot shot;
+    EXPECT_TRUE(grabUntil(3 * showsWithinMs, [&](const Screenshot& s) { return near(centre(s), 0xff0000); }, shot))
+        << "middle " << std::hex << centre(shot);
+    EXPECT_NE(run.child.out.find("\nShader files changed: 'shaders/osnovnoTexturiranje.vert', "
+                                 "'shaders/osnovnoTexturiranje.frag'"),
+              std::string::npos);
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
+
+TEST_F(Watch, aShadersFolderDeletedAndMadeAgainIsWatchedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(startInModeOne({"--watch"}));
+    const std::string keep = dir.path + "/kept-shaders";
+    fs::rename(file("shaders"), keep);
+    run.pause(400);
+    fs::create_directory(file("shaders"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(keep))
+        fs::copy(entry.path(), file("shaders") + "/" + entry.path().filename().string());
+    // Its return rebuilds every mode once; the save below is then a change of its own.
+    run.pause(800);
+    expectSavedColour(saveInPlace, "0.0, 1.0, 0.0, 1.0", 0x00ff00);
     EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
 }
 
