@@ -26,7 +26,9 @@ bool loadModel(const char* path)
         std::printf("\nModel '%s' not used: %s; the teapot is drawn", path, wrong.c_str());
         return false;
     }
-    glGenBuffers(1, &modelBuffer);
+    // A second model takes the first one's place.
+    if (modelBuffer == 0)
+        glGenBuffers(1, &modelBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, modelBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
