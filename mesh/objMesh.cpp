@@ -5,9 +5,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 
 namespace {
+
+// Lets the reader stream the bytes where they are, without a copy.
+struct MemoryBuffer : std::streambuf {
+    MemoryBuffer(const char* text, std::size_t size)
+    {
+        char* start = const_cast<char*>(text);
+        setg(start, start, start + size);
+    }
+};
 
 struct Point {
     double x, y, z;
@@ -206,7 +216,8 @@ std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh)
             return reason;
         }
     }
-    std::istringstream stream(std::string(text, size));
+    MemoryBuffer buffer(text, size);
+    std::istream stream(&buffer);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
