@@ -86,11 +86,11 @@ struct StringBuffer : std::streambuf {
 };
 
 struct LoadTimes {
-    double read;   // the file into memory
-    double parse;  // the OBJ reader
-    double mesh;   // checks, triangles, normals, placing
-    double total;  // loadObjFile, all of it
-    double upload; // loadModel: the same plus the vertex buffer
+    double read;    // the file into memory
+    double parse;   // the OBJ reader
+    double mesh;    // checks, triangles, normals, placing
+    double total;   // loadObjFile, all of it
+    double upload;  // loadModel: the same plus the vertex buffer
 };
 
 double medianMs(int repeats, const std::function<void()>& work)
@@ -122,7 +122,8 @@ LoadTimes timeLoading(const std::string& path, int repeats)
         std::string warnings, errors;
         attrib = tinyobj::attrib_t();
         shapes.clear();
-        tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &stream, nullptr, false, false);
+        tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &stream, nullptr, false,
+                         false);
     });
     Mesh mesh;
     t.mesh = medianMs(repeats, [&] { meshFromObj(attrib, shapes, mesh); });
@@ -148,9 +149,11 @@ void drawBareArrays()
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexPointer(3, GL_FLOAT, stride,
+                    reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
     glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, texCoord)));
+    glTexCoordPointer(2, GL_FLOAT, stride,
+                      reinterpret_cast<const void*>(offsetof(MeshVertex, texCoord)));
     glDrawArrays(GL_TRIANGLES, 0, bareCount);
 }
 
@@ -236,8 +239,8 @@ double allocationsPerFrame(void (*frame)(), int mode, int frames)
 
 void reportDraw(const char* name, const std::vector<int>& modes, int rounds, int frames, int warmup)
 {
-    std::printf("\n  %s: %d rounds of %d frames of each loop, after %d warm-up frames\n", name, rounds,
-                frames, warmup);
+    std::printf("\n  %s: %d rounds of %d frames of each loop, after %d warm-up frames\n", name,
+                rounds, frames, warmup);
     std::printf("  mode  program ms  bare ms  bare+overlay ms |  ratio  net ratio  spread      "
                 "| allocations per frame: program  bare+overlay\n");
     for (const int mode : modes) {
@@ -270,7 +273,8 @@ bool loadForDrawing(const std::string& path)
     if (bareBuffer == 0)
         glGenBuffers(1, &bareBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, bareBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     bareCount = static_cast<GLsizei>(mesh.vertices.size());
@@ -289,11 +293,12 @@ void reportModelCost(int rounds, int frames, int warmup)
     std::ofstream(withNormals, std::ios::binary) << sphereObj(400, 251, true);
     std::ofstream(without, std::ios::binary) << sphereObj(400, 251, false);
 
-    std::printf("  loading (median of 7, ms): read = the file into memory, parse = the OBJ reader,\n"
-                "  mesh = checks, triangles, normals and placing, total = loadObjFile (all three),\n"
-                "  buffer = loadModel (total, the vertex buffer and its console line)\n\n");
-    std::printf("  %-38s %6s %9s %7s %7s %7s %7s %7s %8s\n", "file", "MB", "triangles", "read", "parse",
-                "mesh", "total", "buffer", "ms/MB");
+    std::printf(
+        "  loading (median of 7, ms): read = the file into memory, parse = the OBJ reader,\n"
+        "  mesh = checks, triangles, normals and placing, total = loadObjFile (all three),\n"
+        "  buffer = loadModel (total, the vertex buffer and its console line)\n\n");
+    std::printf("  %-38s %6s %9s %7s %7s %7s %7s %7s %8s\n", "file", "MB", "triangles", "read",
+                "parse", "mesh", "total", "buffer", "ms/MB");
     for (const std::string& path : {withNormals, without}) {
         const double mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
         Mesh mesh;
@@ -301,16 +306,17 @@ void reportModelCost(int rounds, int frames, int warmup)
         const std::size_t triangles = mesh.triangleCount();
         const LoadTimes t = timeLoading(path, 7);
         std::printf("  %-38s %6.1f %9zu %7.1f %7.1f %7.1f %7.1f %7.1f %8.1f\n",
-                    std::filesystem::path(path).filename().string().c_str(), mb, triangles, t.read, t.parse,
-                    t.mesh, t.total, t.upload, t.total / mb);
+                    std::filesystem::path(path).filename().string().c_str(), mb, triangles, t.read,
+                    t.parse, t.mesh, t.total, t.upload, t.total / mb);
     }
 
-    std::printf("\n  drawing: the program's frame with the model loaded against a bare loop drawing\n"
-                "  the same arrays (program, clear, look-at, light, arrays, swap) and against the\n"
-                "  bare loop plus the overlay; the loops take turns frame by frame; ratio = bare ms /\n"
-                "  program ms; net ratio sets the overlay's cost apart: bare / (program -\n"
-                "  (bare+overlay - bare)); taken in each round, then the median; spread: the middle\n"
-                "  half of the rounds' net ratios\n");
+    std::printf(
+        "\n  drawing: the program's frame with the model loaded against a bare loop drawing\n"
+        "  the same arrays (program, clear, look-at, light, arrays, swap) and against the\n"
+        "  bare loop plus the overlay; the loops take turns frame by frame; ratio = bare ms /\n"
+        "  program ms; net ratio sets the overlay's cost apart: bare / (program -\n"
+        "  (bare+overlay - bare)); taken in each round, then the median; spread: the middle\n"
+        "  half of the rounds' net ratios\n");
     if (loadForDrawing("models/sphere.obj"))
         reportDraw("models/sphere.obj", {0, 1, 2, 3, 4, 5}, rounds, frames, warmup);
     if (loadForDrawing(withNormals))

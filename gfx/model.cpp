@@ -30,7 +30,8 @@ bool loadModel(const char* path)
     if (modelBuffer == 0)
         glGenBuffers(1, &modelBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, modelBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     modelVertexCount = static_cast<GLsizei>(mesh.vertices.size());
@@ -48,9 +49,11 @@ void drawModel()
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     // Offsets into the bound buffer, passed where the API takes pointers.
-    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexPointer(3, GL_FLOAT, stride,
+                    reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
     glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, texCoord)));
+    glTexCoordPointer(2, GL_FLOAT, stride,
+                      reinterpret_cast<const void*>(offsetof(MeshVertex, texCoord)));
     glDrawArrays(GL_TRIANGLES, 0, modelVertexCount);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

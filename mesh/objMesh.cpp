@@ -55,8 +55,9 @@ bool allFinite(const std::vector<tinyobj::real_t>& values)
 std::string outOfRange(const char* what, int index, std::size_t count)
 {
     // The file counts from 1; the reader has already made its indices start at 0.
-    return std::string("a face refers to ") + what + " " + std::to_string(static_cast<long long>(index) + 1) +
-           ", the file has " + std::to_string(count);
+    return std::string("a face refers to ") + what + " " +
+           std::to_string(static_cast<long long>(index) + 1) + ", the file has " +
+           std::to_string(count);
 }
 
 // -1, "none", is allowed where `optional`.
@@ -69,7 +70,8 @@ bool inRange(int index, std::size_t count, bool optional)
 
 // Every face's corners as triangles (a fan from its first corner), in the
 // file's winding. Empty string, or what is wrong with the faces.
-std::string collectTriangles(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::shape_t>& shapes,
+std::string collectTriangles(const tinyobj::attrib_t& attrib,
+                             const std::vector<tinyobj::shape_t>& shapes,
                              std::vector<tinyobj::index_t>& corners)
 {
     const std::size_t vertexCount = attrib.vertices.size() / 3;
@@ -102,8 +104,8 @@ std::string collectTriangles(const tinyobj::attrib_t& attrib, const std::vector<
 
 }  // namespace
 
-std::string meshFromObj(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::shape_t>& shapes,
-                        Mesh& mesh)
+std::string meshFromObj(const tinyobj::attrib_t& attrib,
+                        const std::vector<tinyobj::shape_t>& shapes, Mesh& mesh)
 {
     mesh = Mesh();
     if (!allFinite(attrib.vertices) || !allFinite(attrib.normals) || !allFinite(attrib.texcoords))
@@ -131,7 +133,8 @@ std::string meshFromObj(const tinyobj::attrib_t& attrib, const std::vector<tinyo
         high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
     }
     const Point size = high - low;
-    const double halfDiagonal = 0.5 * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
+    const double halfDiagonal =
+        0.5 * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     if (!(halfDiagonal > 0.0))
         return "all its faces lie on one point";
     const double scale = teapotHalfDiagonal / halfDiagonal;
@@ -147,7 +150,8 @@ std::string meshFromObj(const tinyobj::attrib_t& attrib, const std::vector<tinyo
     std::vector<Point> smooth(v.size() / 3, Point{0, 0, 0});
     for (std::size_t t = 0; t < corners.size(); t += 3) {
         const Point a = placed(corners[t].vertex_index);
-        const Point n = cross(placed(corners[t + 1].vertex_index) - a, placed(corners[t + 2].vertex_index) - a);
+        const Point n =
+            cross(placed(corners[t + 1].vertex_index) - a, placed(corners[t + 2].vertex_index) - a);
         for (std::size_t k = t; k < t + 3; ++k) {
             Point& s = smooth[static_cast<std::size_t>(corners[k].vertex_index)];
             s = {s.x + n.x, s.y + n.y, s.z + n.z};
@@ -195,7 +199,9 @@ std::string meshFromObj(const tinyobj::attrib_t& attrib, const std::vector<tinyo
         }
     }
     auto share = [&corners](std::size_t fromFile) {
-        return fromFile == corners.size() ? FromFile::all : fromFile == 0 ? FromFile::none : FromFile::some;
+        return fromFile == corners.size() ? FromFile::all
+               : fromFile == 0            ? FromFile::none
+                                          : FromFile::some;
     };
     mesh.normals = share(fileNormals);
     mesh.texCoords = share(fileTexCoords);
@@ -212,7 +218,8 @@ std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh)
         // Any encoding of text is welcome; control bytes other than white space are not text.
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
             char reason[64];
-            std::snprintf(reason, sizeof reason, "it is not text (byte 0x%02x at offset %zu)", c, i);
+            std::snprintf(reason, sizeof reason, "it is not text (byte 0x%02x at offset %zu)", c,
+                          i);
             return reason;
         }
     }
@@ -226,9 +233,11 @@ std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh)
     // No triangulation by the reader: it drops faces it cannot use without a
     // word, where this program names what is wrong. No material reader either:
     // only this one file is read.
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &stream, nullptr, false, false)) {
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, &stream, nullptr, false,
+                          false)) {
         const std::string firstLine = errors.substr(0, errors.find('\n'));
-        return "the OBJ reader refused it: " + (firstLine.empty() ? std::string("no reason given") : firstLine);
+        return "the OBJ reader refused it: " +
+               (firstLine.empty() ? std::string("no reason given") : firstLine);
     }
     return meshFromObj(attrib, shapes, mesh);
 }
@@ -259,9 +268,12 @@ std::string loadObjFile(const std::string& path, Mesh& mesh)
 
 std::string describeMesh(const Mesh& mesh)
 {
-    const char* normals[] = {"normals from the file", "normals computed where missing", "normals computed"};
-    const char* texCoords[] = {"texture coordinates from the file", "texture coordinates (0, 0) where missing",
+    const char* normals[] = {"normals from the file", "normals computed where missing",
+                             "normals computed"};
+    const char* texCoords[] = {"texture coordinates from the file",
+                               "texture coordinates (0, 0) where missing",
                                "no texture coordinates (all 0, 0)"};
-    return std::to_string(mesh.triangleCount()) + " triangles, " + normals[static_cast<int>(mesh.normals)] + ", " +
+    return std::to_string(mesh.triangleCount()) + " triangles, " +
+           normals[static_cast<int>(mesh.normals)] + ", " +
            texCoords[static_cast<int>(mesh.texCoords)];
 }

@@ -35,8 +35,8 @@ const double teapotHalfDiagonal = 2.0512;
 // normals from the file or computed (smooth, area-weighted), texture
 // coordinates from the file or (0, 0). Returns an empty string on success,
 // otherwise why the model cannot be used, and then leaves `mesh` empty.
-std::string meshFromObj(const tinyobj::attrib_t& attrib, const std::vector<tinyobj::shape_t>& shapes,
-                        Mesh& mesh);
+std::string meshFromObj(const tinyobj::attrib_t& attrib,
+                        const std::vector<tinyobj::shape_t>& shapes, Mesh& mesh);
 
 // The whole path from the bytes of an OBJ file; same result as meshFromObj.
 std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh);

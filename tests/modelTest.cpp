@@ -150,7 +150,8 @@ TEST_F(Model, unusableFilesAreNamedWithTheirReasonAndTheTeapotIsDrawn)
         bool loaded = true;
         const std::string console = captureStdout([&] { loaded = loadModel(c.path.c_str()); });
         EXPECT_FALSE(loaded) << c.path;
-        EXPECT_EQ(console, "\nModel '" + c.path + "' not used: " + c.reason + "; the teapot is drawn");
+        EXPECT_EQ(console,
+                  "\nModel '" + c.path + "' not used: " + c.reason + "; the teapot is drawn");
         EXPECT_EQ(loadedModelPath, nullptr);
         drawFrame();
         EXPECT_EQ(differingPixels(frame(), teapot, 0), 0) << c.path;
@@ -203,12 +204,12 @@ TEST_F(Model, normalsMissingFromTheFileAreComputedSmooth)
 TEST_F(Model, textureCoordinatesReachTheShader)
 {
     // A program that paints each fragment with its texture coordinates.
-    const std::string vertex = write("st.vert",
-                                     "varying vec2 st;\n"
-                                     "void main() { st = gl_MultiTexCoord0.st; gl_Position = ftransform(); }\n");
-    const std::string fragment = write("st.frag",
-                                       "varying vec2 st;\n"
-                                       "void main() { gl_FragColor = vec4(st, 1.0, 1.0); }\n");
+    const std::string vertex = write(
+        "st.vert", "varying vec2 st;\n"
+                   "void main() { st = gl_MultiTexCoord0.st; gl_Position = ftransform(); }\n");
+    const std::string fragment =
+        write("st.frag", "varying vec2 st;\n"
+                         "void main() { gl_FragColor = vec4(st, 1.0, 1.0); }\n");
     captureStdout([&] { shaderPrograms[1].build(vertex.c_str(), fragment.c_str()); });
     ASSERT_TRUE(shaderPrograms[1].linked());
     currentShader = 1;
@@ -224,10 +225,14 @@ TEST_F(Model, textureCoordinatesReachTheShader)
         Rgba aboveCentre;
     };
     const Case cases[] = {
-        {square + "vt 0.25 0.75\nf 1/1 2/1 3/1 4/1\n", {64, 191, 255, 255}, {64, 191, 255, 255},
+        {square + "vt 0.25 0.75\nf 1/1 2/1 3/1 4/1\n",
+         {64, 191, 255, 255},
+         {64, 191, 255, 255},
          {64, 191, 255, 255}},
-        {square + "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n", {128, 128, 255, 255},
-         {191, 128, 255, 255}, {128, 191, 255, 255}},
+        {square + "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n",
+         {128, 128, 255, 255},
+         {191, 128, 255, 255},
+         {128, 191, 255, 255}},
         {square + "f 1 2 3 4\n", {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}},
     };
     for (const Case& c : cases) {

@@ -70,8 +70,8 @@ TEST(ObjMesh, refusedFilesSayWhy)
         {"f 1 2 3\n", "a face refers to vertex 1, the file has 0"},
         {v + "vn 0 0 1\nf 1//1 2//2 3//1\n", "a face refers to normal 2, the file has 1"},
         {v + "f 1/1 2/1 3/1\n", "a face refers to texture coordinate 1, the file has 0"},
-        {v + "f 1 2 0\n",
-         "the OBJ reader refused it: Failed parse `f' line(e.g. zero value for face index. line 4.)"},
+        {v + "f 1 2 0\n", "the OBJ reader refused it: Failed parse `f' line(e.g. zero value for "
+                          "face index. line 4.)"},
         {"v 1e999 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n", "a coordinate is not a finite number"},
         {v + "vn 0 1e999 0\nf 1//1 2//1 3//1\n", "a coordinate is not a finite number"},
         {v + "vt 1e999 0\nf 1/1 2/1 3/1\n", "a coordinate is not a finite number"},
@@ -107,7 +107,8 @@ TEST(ObjMesh, polygonsBecomeTrianglesWoundTheOtherWay)
         {"f 1 2\nf 1 2 3\n", 1},
     };
     // A convex pentagon in the plane z = 0, counter-clockwise seen from +z.
-    const std::string pentagon = "v 1 0 0\nv 0.3 0.95 0\nv -0.8 0.6 0\nv -0.8 -0.6 0\nv 0.3 -0.95 0\n";
+    const std::string pentagon =
+        "v 1 0 0\nv 0.3 0.95 0\nv -0.8 0.6 0\nv -0.8 -0.6 0\nv 0.3 -0.95 0\n";
     for (const Case& c : cases) {
         Mesh mesh;
         ASSERT_EQ(fromText(pentagon + c.faces, mesh), "") << c.faces;
@@ -135,7 +136,8 @@ TEST(ObjMesh, centredAndScaledToTheTeapotsBox)
     Vec low = at(mesh.vertices[0].position);
     Vec high = low;
     for (const MeshVertex& v : mesh.vertices) {
-        low = {std::fmin(low.x, v.position[0]), std::fmin(low.y, v.position[1]), std::fmin(low.z, v.position[2])};
+        low = {std::fmin(low.x, v.position[0]), std::fmin(low.y, v.position[1]),
+               std::fmin(low.z, v.position[2])};
         high = {std::fmax(high.x, v.position[0]), std::fmax(high.y, v.position[1]),
                 std::fmax(high.z, v.position[2])};
     }
@@ -189,7 +191,8 @@ TEST(ObjMesh, computedNormalsWeighFacesByArea)
     // Two triangles meet at the origin: one of area 2 facing +z, one of area
     // 0.5 facing +y. The shared corner leans four times as far toward +z.
     Mesh mesh;
-    ASSERT_EQ(fromText("v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 1\nv 1 0 0\nf 1 2 3\nf 1 4 5\n", mesh), "");
+    ASSERT_EQ(fromText("v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 1\nv 1 0 0\nf 1 2 3\nf 1 4 5\n", mesh),
+              "");
     ASSERT_EQ(mesh.triangleCount(), 2u);
     const double k = 1.0 / std::sqrt(17.0);
     expectVertex(mesh.vertices[0], {0, k, 4 * k}, 0, 0);

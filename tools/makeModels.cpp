@@ -192,8 +192,7 @@ Model makeTorus(int ringSteps, int tubeSteps)
             const Vec n = {std::cos(theta) * std::cos(phi), std::sin(theta),
                            -std::cos(theta) * std::sin(phi)};
             const Vec centre = {ring * std::cos(phi), 0, -ring * std::sin(phi)};
-            m.add({tilted(centre + tube * n), tilted(n), 4.0 * i / ringSteps,
-                   1.0 * j / tubeSteps});
+            m.add({tilted(centre + tube * n), tilted(n), 4.0 * i / ringSteps, 1.0 * j / tubeSteps});
         }
     }
     const int row = tubeSteps + 1;
@@ -209,7 +208,10 @@ int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "models";
     bool ok = writeObj(dir + "/sphere.obj", makeSphere(64, 32), "UV sphere, radius 1, y up.");
-    ok = writeObj(dir + "/cube.obj", makeCube(), "Cube, side 2, one image per face, turned 30 degrees about y, then 22.5 about x.") && ok;
+    ok = writeObj(
+             dir + "/cube.obj", makeCube(),
+             "Cube, side 2, one image per face, turned 30 degrees about y, then 22.5 about x.") &&
+         ok;
     ok = writeObj(dir + "/torus.obj", makeTorus(64, 24),
                   "Torus, ring radius 1, tube radius 0.4, axis tilted 60 degrees toward +z.") &&
          ok;
