@@ -10,6 +10,9 @@
 
 const char* loadedModelPath = nullptr;
 
+// The vertex arrays read it with this stride.
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "MeshVertex has padding");
+
 namespace {
 
 std::string modelPath;

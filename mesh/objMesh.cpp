@@ -217,10 +217,10 @@ std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         // Any encoding of text is welcome; control bytes other than white space are not text.
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
-            char reason[64];
-            std::snprintf(reason, sizeof reason, "it is not text (byte 0x%02x at offset %zu)", c,
-                          i);
-            return reason;
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02x", c);
+            return std::string("it is not text (byte ") + byte + " at offset " +
+                   std::to_string(i) + ")";
         }
     }
     MemoryBuffer buffer(text, size);

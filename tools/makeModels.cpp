@@ -107,8 +107,9 @@ bool writeObj(const std::string& path, const Model& model, const char* descripti
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    std::fprintf(file, "# %s\n# Written by tools/makeModels.cpp: %zu vertices, %zu triangles.\n",
-                 description, model.corners.size(), model.triangles.size() / 3);
+    std::fprintf(file, "# %s\n# Written by tools/makeModels.cpp: %lu vertices, %lu triangles.\n",
+                 description, static_cast<unsigned long>(model.corners.size()),
+                 static_cast<unsigned long>(model.triangles.size() / 3));
     for (const Corner& c : model.corners)
         std::fprintf(file, "v %.5f %.5f %.5f\n", tidy(c.position.x), tidy(c.position.y),
                      tidy(c.position.z));
