@@ -5,6 +5,7 @@
 
 #include "app/frameRate.h"
 #include "app/renderState.h"
+#include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "view/camera.h"
 
@@ -20,7 +21,10 @@ void drawFrame()
     applyShader();
 
     lookAtCameraAndLight();
-    glutSolidTeapot(1.0);
+    if (loadedModelPath != nullptr)
+        drawModel();
+    else
+        glutSolidTeapot(1.0);
 
     countFrame(glutGet(GLUT_ELAPSED_TIME));
 

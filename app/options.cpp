@@ -11,6 +11,7 @@ const char usageText[] =
     "  --frames N         draw N frames (N >= 1), then end with status 0\n"
     "  --screenshot FILE  write the last frame drawn to FILE as a PNG (alone: one frame)\n"
     "  --watch            rebuild shaders and reload images when their files change\n"
+    "  --model FILE       draw the Wavefront OBJ model in FILE instead of the teapot\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -48,7 +49,7 @@ bool parseSize(const char* text, int* width, int* height)
     return inRange(w.c_str(), 1, maxWindowSide, width) && inRange(x + 1, 1, maxWindowSide, height);
 }
 
-enum class Name { mode, wireframe, size, frames, screenshot, watch, help };
+enum class Name { mode, wireframe, size, frames, screenshot, watch, model, help };
 
 struct KnownOption {
     const char* name;
@@ -60,7 +61,7 @@ const KnownOption knownOptions[] = {
     {"mode", Name::mode, true},          {"wireframe", Name::wireframe, false},
     {"size", Name::size, true},          {"frames", Name::frames, true},
     {"screenshot", Name::screenshot, true}, {"watch", Name::watch, false},
-    {"help", Name::help, false},
+    {"model", Name::model, true},        {"help", Name::help, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -92,6 +93,11 @@ std::string applyValue(Name id, const char* value, Options& options)
         if (*value == '\0')
             return "--screenshot takes a file name, not an empty one";
         options.screenshot = value;
+        break;
+    case Name::model:
+        if (*value == '\0')
+            return "--model takes a file name, not an empty one";
+        options.model = value;
         break;
     default:
         break;

@@ -14,6 +14,8 @@ struct Options {
     // Where the last frame drawn goes as a PNG; empty for none.
     std::string screenshot;
     bool watch = false;
+    // An OBJ file drawn in place of the teapot; empty for the teapot.
+    std::string model;
 };
 
 enum class CommandLineOutcome { run, help, error };

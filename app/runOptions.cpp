@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/screenshot.h"
 #include "app/watch.h"
+#include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "view/input.h"
 
@@ -28,6 +29,8 @@ void finishRun()
 void applyOptions(const Options& options)
 {
     runOptions = options;
+    if (!options.model.empty())
+        loadModel(options.model.c_str());
     currentShader = options.mode;
     if (options.wireframe)
         togglePolygonMode();

@@ -19,6 +19,7 @@
 #include "bench/allocCount.h"
 #include "bench/benchFrames.h"
 #include "bench/benchStats.h"
+#include "bench/modelCost.h"
 #include "bench/optionsCost.h"
 #include "bench/readCost.h"
 #include "bench/startupTiming.h"
@@ -32,6 +33,7 @@ struct BenchOptions {
     int warmup = 5;
     int rounds = 40;
     double allocSeconds = 1.5;
+    bool modelsOnly = false;
 };
 
 const FrameKind kinds[] = {FrameKind::program, FrameKind::bare, FrameKind::bareOverlay};
@@ -49,6 +51,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.rounds = std::atoi(argv[++i]);
         else if (hasValue && std::strcmp(argv[i], "--alloc-seconds") == 0)
             options.allocSeconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--models-only") == 0)
+            options.modelsOnly = true;
         else
             return false;
     }
@@ -344,7 +348,7 @@ int main(int argc, char** argv)
     BenchOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: shadersBench [--frames N] [--warmup N] [--rounds N] "
-                             "[--alloc-seconds S]\n");
+                             "[--alloc-seconds S] [--models-only]\n");
         return 2;
     }
     int toolkitArgc = 1;
@@ -359,6 +363,10 @@ int main(int argc, char** argv)
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     std::printf("load average at start (1, 5, 15 min): %s\n", loadAverage().c_str());
     reportResources(startup);
+    if (options.modelsOnly) {
+        reportModelCost(std::max(1, options.rounds / 4), options.frames, options.warmup);
+        return 0;
+    }
     reportStartup(startup);
 
     std::vector<double> firstFrames(shadingModeCount, 0.0);
@@ -398,6 +406,8 @@ int main(int argc, char** argv)
     reportOwnFrameWork();
     reportWatchCost(options.rounds / 2, options.frames, options.warmup);
     reportReading(measureImageReading(200), measureShaderReading(200), startup);
+    // Last: it leaves a model drawn in place of the teapot.
+    reportModelCost(std::max(1, options.rounds / 4), options.frames, options.warmup);
     std::printf("\nload average at end (1, 5, 15 min): %s\n", loadAverage().c_str());
     return 0;
 }

@@ -33,7 +33,7 @@ std::string describe(const Options& o)
     return "mode " + std::to_string(o.mode) + (o.wireframe ? " wireframe" : "") + " size " +
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
-           (o.watch ? " watch" : "");
+           (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model);
 }
 
 }  // namespace
@@ -66,9 +66,12 @@ TEST(CommandLine, goodFormsInBothSpellings)
         {{"--screenshot=dir/b c.png", "--frames", "7"}, "mode 0 size 800x600 frames 7 shot dir/b c.png"},
         {{"--frames", "7", "--screenshot", "x.png"}, "mode 0 size 800x600 frames 7 shot x.png"},
         {{"--watch"}, "mode 0 size 800x600 frames 0 watch"},
+        {{"--model", "models/sphere.obj"}, "mode 0 size 800x600 frames 0 model models/sphere.obj"},
+        {{"--model=/tmp/a b.obj"}, "mode 0 size 800x600 frames 0 model /tmp/a b.obj"},
+        {{"--model", "a.obj", "--model", "b.obj"}, "mode 0 size 800x600 frames 0 model b.obj"},
         {{"--mode", "5", "--wireframe", "--size", "320x240", "--frames", "3", "--screenshot",
-          "m.png", "--watch"},
-         "mode 5 wireframe size 320x240 frames 3 shot m.png watch"},
+          "m.png", "--watch", "--model", "t.obj"},
+         "mode 5 wireframe size 320x240 frames 3 shot m.png watch model t.obj"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -104,7 +107,7 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(out, usageText);
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
-                               "--screenshot FILE", "--watch", "--help"})
+                               "--screenshot FILE", "--watch", "--model FILE", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -140,6 +143,9 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
         {{"--frames", "1.5"}, "--frames takes a whole number from 1 up, not '1.5'"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--screenshot="}, "--screenshot takes a file name, not an empty one"},
+        {{"--model"}, "--model needs a value"},
+        {{"--model", "--wireframe"}, "--model needs a value"},
+        {{"--model="}, "--model takes a file name, not an empty one"},
         {{"--mode", "1", "--size", "big", "--frames", "0"},
          "--size takes WIDTHxHEIGHT, each from 1 to 8192, not 'big'"},
     };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark under an Xvfb of its own and prints its
 # report: the program's frame rate against a bare loop in every mode, the
-# overlay's cost, start-up stage by stage, and heap allocations per frame.
-#   bash tools/bench.sh [--frames N] [--warmup N] [--rounds N] [--alloc-seconds S]
+# overlay's cost, start-up stage by stage, heap allocations per frame, and
+# what an OBJ model costs to load and to draw (--models-only: that alone).
+#   bash tools/bench.sh [--frames N] [--warmup N] [--rounds N] [--alloc-seconds S] [--models-only]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

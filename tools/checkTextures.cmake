@@ -1,20 +1,26 @@
-# Runs makeTextures into a fresh directory and compares each image with the
-# committed one, byte for byte.
+# Runs a generating tool (makeTextures by default) into a fresh directory and
+# compares each file it writes with the committed one, byte for byte.
+if(NOT DEFINED PATTERN)
+  set(PATTERN *.bmp)
+  set(COUNT 10)
+endif()
+get_filename_component(toolName ${TOOL} NAME_WE)
+get_filename_component(committedName ${COMMITTED} NAME)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "makeTextures failed: ${result}")
+  message(FATAL_ERROR "${toolName} failed: ${result}")
 endif()
-file(GLOB written RELATIVE ${OUT} ${OUT}/*.bmp)
+file(GLOB written RELATIVE ${OUT} ${OUT}/${PATTERN})
 list(LENGTH written count)
-if(NOT count EQUAL 10)
-  message(FATAL_ERROR "makeTextures wrote ${count} images, expected 10")
+if(NOT count EQUAL COUNT)
+  message(FATAL_ERROR "${toolName} wrote ${count} files, expected ${COUNT}")
 endif()
 foreach(name ${written})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${COMMITTED}/${name}
                   RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
-    message(FATAL_ERROR "textures/${name} differs from what makeTextures writes now: rerun it")
+    message(FATAL_ERROR "${committedName}/${name} differs from what ${toolName} writes now: rerun it")
   endif()
 endforeach()

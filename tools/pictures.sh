@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders every shading mode with the real program's own --screenshot, one run
 # per picture under an Xvfb of its own, and writes docs/mode0.png ...
-# docs/mode5.png and docs/wireframe.png at the window's default 800x600.
+# docs/mode5.png and docs/wireframe.png at the window's default 800x600; then
+# the sphere of models/ in every mode (docs/sphere-mode0.png ...), the cube and
+# the torus.
 # Also the way to see the program on a machine without a display.
 #   bash tools/pictures.sh
 set -euo pipefail
@@ -38,6 +40,11 @@ for mode in 0 1 2 3 4 5; do
     picture "mode$mode" --mode "$mode"
 done
 picture wireframe --mode 0 --wireframe
+for mode in 0 1 2 3 4 5; do
+    picture "sphere-mode$mode" --mode "$mode" --model models/sphere.obj
+done
+picture cube-mode3 --mode 3 --model models/cube.obj
+picture torus-mode2 --mode 2 --model models/torus.obj
 
 echo
 echo "The program's console during the last run:"

@@ -25,6 +25,10 @@ startXvfb
 # The same pictures and options as tests/e2e/imageTest.cpp.
 names=(mode0 mode1 mode2 mode3 mode4 mode5 wireframe)
 options=("--mode 0" "--mode 1" "--mode 2" "--mode 3" "--mode 4" "--mode 5" "--mode 0 --wireframe")
+for mode in 0 1 2 3 4 5; do
+    names+=("sphere-mode$mode")
+    options+=("--mode $mode --model models/sphere.obj")
+done
 mkdir -p tests/images
 changed=0
 for i in "${!names[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what the tests need, builds, runs the whole suite
 # (the display tests under an Xvfb of their own), then again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, then the BMP fuzzer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, then the BMP and OBJ fuzzers.
 #   bash tools/test.sh
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,11 +54,12 @@ sanitizedTests() {
     return $status
 }
 
-fuzzBmp() {
+fuzz() {
     # New inputs go to a scratch corpus, so the committed one stays as it is.
-    local scratch
+    local target="$1" corpus="$2" scratch
+    shift 2
     scratch="$(mktemp -d)"
-    build-fuzz/tests/fuzz/bmpFuzz -max_total_time=30 -artifact_prefix=build-fuzz/ "$scratch" tests/fuzz/corpus
+    "build-fuzz/tests/fuzz/$target" -max_total_time=30 -artifact_prefix=build-fuzz/ "$@" "$scratch" "$corpus"
     local status=$?
     rm -rf "$scratch"
     return $status
@@ -77,10 +78,11 @@ step "tests (build/)" ctest --test-dir build --output-on-failure --no-tests=erro
 step "build with ASan + UBSan (build-asan/)" buildTree build-asan -DSHADERS_SANITIZE=ON
 step "tests with ASan + UBSan (build-asan/)" sanitizedTests
 
-# --- BMP decoder fuzzer (clang + libFuzzer) ---
+# --- BMP decoder and OBJ model fuzzers (clang + libFuzzer) ---
 if [ -d tests/fuzz ]; then
     step "build fuzzer (build-fuzz/)" buildTree build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSHADERS_FUZZ=ON -DSHADERS_TESTS=OFF
-    step "fuzz the BMP decoder for 30 s" fuzzBmp
+    step "fuzz the BMP decoder for 30 s" fuzz bmpFuzz tests/fuzz/corpus
+    step "fuzz the OBJ model path for 30 s" fuzz objFuzz tests/fuzz/objCorpus -dict=tests/fuzz/obj.dict
 fi
 
 summary

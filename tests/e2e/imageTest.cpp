@@ -14,6 +14,8 @@ namespace {
 struct Picture {
     const char* name;
     std::vector<std::string> options;
+    // The reference it must match, when not its own.
+    const char* reference = nullptr;
 };
 
 // tools/references.sh renders the references with the same options.
@@ -24,6 +26,14 @@ const Picture pictures[] = {
     {"mode2", {"--mode", "2"}}, {"mode3", {"--mode", "3"}},
     {"mode4", {"--mode", "4"}}, {"mode5", {"--mode", "5"}},
     {"wireframe", {"--mode", "0", "--wireframe"}},
+    {"sphere-mode0", {"--mode", "0", "--model", "models/sphere.obj"}},
+    {"sphere-mode1", {"--mode", "1", "--model", "models/sphere.obj"}},
+    {"sphere-mode2", {"--mode", "2", "--model", "models/sphere.obj"}},
+    {"sphere-mode3", {"--mode", "3", "--model", "models/sphere.obj"}},
+    {"sphere-mode4", {"--mode", "4", "--model", "models/sphere.obj"}},
+    {"sphere-mode5", {"--mode", "5", "--model", "models/sphere.obj"}},
+    // A model that cannot be used leaves the teapot.
+    {"missingModel", {"--mode", "0", "--model", "models/missing.obj"}, "mode0"},
 };
 
 // Names the case in ctest's list instead of dumping its bytes.
@@ -44,8 +54,9 @@ TEST_P(ReferencePicture, freshRenderMatchesIt)
     mkdir(outDir.c_str(), 0755);
     const std::string freshPath = outDir + "/" + picture.name + ".png";
     const std::string diffPath = outDir + "/" + picture.name + "-difference.png";
-    const std::string referencePath =
-        std::string(SHADERS_SOURCE_DIR) + "/tests/images/" + picture.name + ".png";
+    const std::string referencePath = std::string(SHADERS_SOURCE_DIR) + "/tests/images/" +
+                                      (picture.reference ? picture.reference : picture.name) +
+                                      ".png";
     std::remove(freshPath.c_str());
     std::remove(diffPath.c_str());
 
@@ -82,5 +93,9 @@ TEST_P(ReferencePicture, freshRenderMatchesIt)
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReferencePicture, testing::ValuesIn(pictures),
                          [](const testing::TestParamInfo<Picture>& param) {
-                             return std::string(param.param.name);
+                             // Test names take no '-'.
+                             std::string name = param.param.name;
+                             for (char& c : name)
+                                 c = c == '-' ? '_' : c;
+                             return name;
                          });

@@ -92,6 +92,28 @@ TEST(ProgramOptions, framesEndsWithStatus0AfterThePlainConsole)
     EXPECT_EQ(transcriptMismatch(expectedTranscript(SHADERS_SOURCE_DIR), run.child.out), "");
 }
 
+TEST(ProgramOptions, aModelsLineFollowsTheTextureLines)
+{
+    struct Case {
+        std::string model;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"models/sphere.obj", "\nModel 'models/sphere.obj' loaded: 3968 triangles, normals "
+                              "from the file, texture coordinates from the file"},
+        {"models/none.obj",
+         "\nModel 'models/none.obj' not used: no such file; the teapot is drawn"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, {"--model", c.model, "--frames", "3"})) << run.child.err;
+        EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
+        std::vector<TranscriptPiece> expected = expectedTranscript(SHADERS_SOURCE_DIR);
+        expected.push_back({c.line});
+        EXPECT_EQ(transcriptMismatch(expected, run.child.out), "") << c.model;
+    }
+}
+
 TEST(ProgramOptions, everyModesScreenshotIsTheWindowsPictureAtItsSize)
 {
     ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
