@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "app/frameRate.h"
+#include "app/memoryLimits.h"
 #include "app/renderState.h"
 #include "gfx/shadingModes.h"
 #include "view/camera.h"
@@ -78,6 +79,7 @@ void reshape(int width, int height)
         height = 1;
     windowWidth = width;
     windowHeight = height;
+    noteWindowSize(width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, width, height);

@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark under an Xvfb of its own and prints its
 # report: the program's frame rate against a bare loop in every mode, the
-# overlay's cost, start-up stage by stage, and heap allocations per frame.
+# overlay's cost, start-up stage by stage, and heap allocations per frame;
+# then the whole program against builds with other allocator settings.
 #   bash tools/bench.sh [--frames N] [--warmup N] [--rounds N] [--alloc-seconds S]
+#                       [--allocator-rounds N] [--allocator-only]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source tools/packages.sh
 source tools/xvfb.sh
 
+benchArgs=()
+allocatorArgs=()
+allocatorOnly=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --allocator-rounds) allocatorArgs+=(--rounds "${2:?}"); shift 2 ;;
+        --allocator-only) allocatorOnly=1; shift ;;
+        *) benchArgs+=("$1"); shift ;;
+    esac
+done
+
 ensurePackages "${demoPackages[@]}" xvfb
 cmake -S . -B build-bench -DSHADERS_TESTS=OFF >/dev/null
-cmake --build build-bench -j2 --target shadersBench >/dev/null
+cmake --build build-bench -j2 --target shadersBench allocatorBench >/dev/null
 
 trap stopXvfb EXIT
 startXvfb
 
 echo "machine: $(nproc) cores; uptime before: $(uptime)"
-# Run from the project root: the program reads shaders/ and textures/ there.
-./build-bench/shadersBench "$@"
+# Run from the project root: the programs read shaders/ and textures/ there.
+if [ -z "$allocatorOnly" ]; then
+    ./build-bench/shadersBench "${benchArgs[@]}"
+fi
+# Starts an Xvfb for each program it compares.
+./build-bench/allocatorBench "${allocatorArgs[@]}"
 echo "uptime after: $(uptime)"
