@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include "app/frameRate.h"
+#include "app/resizeMemory.h"
 #include "app/renderState.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
@@ -82,6 +83,7 @@ void reshape(int width, int height)
         height = 1;
     windowWidth = width;
     windowHeight = height;
+    noteWindowSize(width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, width, height);

@@ -1,5 +1,5 @@
 #pragma once
 
-// Sets the C library's allocator up for a long session of resizes; called
-// first thing at start-up.
+// Sets the C library's allocator up for a long session of resizes; nothing
+// where the allocator needs no setting.
 void keepLargeBlocksOutOfTheHeap();

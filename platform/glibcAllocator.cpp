@@ -9,6 +9,6 @@ void keepLargeBlocksOutOfTheHeap()
     // a few, the next ones come from the heap, and blocks of ever-changing
     // sizes leave it fragmented and growing with every resize. Fixing the
     // threshold at its default turns that off: blocks over 128 kB are mapped
-    // on their own and returned whole when freed. Nothing per frame is that big.
+    // on their own and returned whole when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A build of the program and what to add to its environment (may be empty).
+struct AllocatorVariant {
+    std::string label;
+    std::string path;
+    std::string environment;
+};
+
+// Programs that differ only in how glibc's allocator is set up at start-up,
+// compared whole process against whole process, mode by mode: all running at
+// once, each on an X server of its own, they take turns drawing while the
+// others are stopped; the frame rate is freeglut's own count (GLUT_FPS), the
+// CPU time per frame comes from /proc. Ratios are against the second
+// variant; `counts` is how many 100 ms counts one turn measures; `onlyMode`
+// picks one mode, -1 all six.
+void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int rounds, int counts,
+                         int onlyMode);
