@@ -4,8 +4,8 @@
 #include <GL/freeglut.h>
 
 #include "app/frameRate.h"
-#include "app/resizeMemory.h"
 #include "app/renderState.h"
+#include "app/resizeMemory.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "view/camera.h"
