@@ -55,6 +55,7 @@ int runProgram(int argc, char** argv)
     // Before the toolkit, whose own message says less.
     explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);
+    endDisplayCheck();
     registerCallbacks();
     if (!checkOpenGl20())
         std::exit(1);

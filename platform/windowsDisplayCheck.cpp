@@ -5,3 +5,5 @@ bool explainMissingDisplay(int, char**)
 {
     return true;
 }
+
+void endDisplayCheck() {}

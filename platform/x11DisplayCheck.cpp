@@ -7,6 +7,12 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+Display* checked = nullptr;
+
+}  // namespace
+
 bool explainMissingDisplay(int argc, char** argv)
 {
     const char* name = nullptr;
@@ -19,8 +25,7 @@ bool explainMissingDisplay(int argc, char** argv)
     std::string why;
     if (name == nullptr || *name == '\0') {
         why = "DISPLAY is unset";
-    } else if (Display* display = XOpenDisplay(name)) {
-        XCloseDisplay(display);
+    } else if ((checked = XOpenDisplay(name)) != nullptr) {
         return true;
     } else {
         why = std::string("cannot open ") + (fromOption ? "-display" : "DISPLAY") + " '" + name + "'";
@@ -31,4 +36,11 @@ bool explainMissingDisplay(int argc, char** argv)
                  why.c_str(), argc > 0 ? argv[0] : "build/shaders");
     std::fflush(stderr);
     return false;
+}
+
+void endDisplayCheck()
+{
+    if (checked != nullptr)
+        XCloseDisplay(checked);
+    checked = nullptr;
 }
