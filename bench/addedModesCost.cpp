@@ -41,22 +41,18 @@ void releaseAddedModes()
     modeCount = shadingModeCount;
 }
 
-// Mean frame time over the six built-in modes, `frames` frames each.
-double builtInFrameMs(int frames, int warmup)
+// Frame time of one mode, after warm-up frames that let the driver settle.
+double modeFrameMs(int mode, int frames, int warmup)
 {
-    double total = 0.0;
-    for (int mode = 0; mode < shadingModeCount; ++mode) {
-        currentShader = mode;
-        for (int i = 0; i < warmup; ++i)
-            display();
-        glFinish();
-        const auto start = BenchClock::now();
-        for (int i = 0; i < frames; ++i)
-            display();
-        glFinish();
-        total += msBetween(start, BenchClock::now()) / frames;
-    }
-    return total / shadingModeCount;
+    currentShader = mode;
+    for (int i = 0; i < warmup; ++i)
+        display();
+    glFinish();
+    const auto start = BenchClock::now();
+    for (int i = 0; i < frames; ++i)
+        display();
+    glFinish();
+    return msBetween(start, BenchClock::now()) / frames;
 }
 
 }  // namespace
@@ -68,23 +64,25 @@ void reportAddedModesCost(int rounds, int frames, int warmup)
         addMode(exampleStems[i % 3]);
     releaseAddedModes();
     std::printf("  ratio = frame ms without / frame ms with the ten programs built (the frame rate\n"
-                "  with them over without), modes 0 to 5; the two take turns round by round,\n"
-                "  the ten built anew each time; median and middle half of the rounds\n\n");
+                "  with them over without); the two take turns mode by mode, the ten built anew\n"
+                "  and released each time; median and middle half over every mode of every round\n\n");
     std::vector<double> without;
     std::vector<double> with;
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
-        double ms[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            const bool added = (k + round) % 2 == 1;
-            if (added)
-                buildAddedModesQuietly();
-            ms[added ? 1 : 0] = builtInFrameMs(frames, warmup);
-            releaseAddedModes();
+        for (int mode = 0; mode < shadingModeCount; ++mode) {
+            double ms[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                const bool added = (k + round + mode) % 2 == 1;
+                if (added)
+                    buildAddedModesQuietly();
+                ms[added ? 1 : 0] = modeFrameMs(mode, frames, warmup);
+                releaseAddedModes();
+            }
+            without.push_back(ms[0]);
+            with.push_back(ms[1]);
+            ratios.push_back(ms[0] / ms[1]);
         }
-        without.push_back(ms[0]);
-        with.push_back(ms[1]);
-        ratios.push_back(ms[0] / ms[1]);
     }
     currentShader = 0;
     std::printf("  without ms  with ms  ratio  spread\n");
