@@ -1,7 +1,5 @@
 #include "app/pathParts.h"
 
-#include <cstring>
-
 PathParts splitPath(const std::string& path)
 {
     const std::size_t cut = path.find_last_of("/\\");
