@@ -30,8 +30,8 @@ void finishRun()
 void applyOptions(const Options& options)
 {
     runOptions = options;
-    if (!options.model.empty())
-        loadModel(options.model.c_str());
+    if (!options.model.empty() && loadModel(options.model.c_str()))
+        shownModelPath = loadedModelPath;
     currentShader = options.mode;
     overlayModeLine = options.info;
     overlayProblems = options.info || options.watch;
