@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include "app/frameRate.h"
+#include "app/overlay.h"
 #include "app/renderState.h"
 #include "app/resizeMemory.h"
 #include "gfx/model.h"
@@ -12,8 +13,6 @@
 
 int windowWidth = 0;
 int windowHeight = 0;
-void* const overlayFont = GLUT_BITMAP_HELVETICA_18;
-const char keyHint[] = "S - promjena programa za sjencanje";
 
 void drawFrame()
 {
@@ -44,33 +43,6 @@ void lookAtCameraAndLight()
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
 }
 
-void beginOverlay()
-{
-    // The text is drawn unlit and without a program, whatever the mode.
-    shaderPrograms[0].use();
-    glDisable(GL_LIGHTING);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, overlayDiffuse);
-    setOrthoProjection();
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void drawOverlayText()
-{
-    drawText(30.0f, 25.0f, overlayFont, fpsText);
-    drawText(30.0f, 45.0f, overlayFont, keyHint);
-}
-
-void endOverlay()
-{
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_LIGHTING);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, materialDiffuse);
-}
-
 void display()
 {
     drawFrame();
@@ -89,22 +61,4 @@ void reshape(int width, int height)
     glViewport(0, 0, width, height);
     gluPerspective(45.0, static_cast<float>(width) / height, 1.0, 100.0);
     glMatrixMode(GL_MODELVIEW);
-}
-
-void setOrthoProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, windowWidth, 0.0, windowHeight);
-    glScalef(1.0f, -1.0f, 1.0f);
-    glTranslatef(0.0f, static_cast<float>(-windowHeight), 0.0f);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void drawText(float x, float y, void* font, const char* text)
-{
-    glRasterPos2f(x, y);
-    for (const char* c = text; *c != '\0'; ++c)
-        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
 }

@@ -1,17 +1,22 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/shadingModes.h"
+
 const char usageText[] =
     "Usage: shaders [OPTION]... (X options such as -display go to the toolkit)\n"
-    "  --mode N           start in shading mode N, 0 to 5 (S goes on from there)\n"
+    "  --mode N           start in shading mode N, 0 to 5, 6 on for added modes\n"
     "  --wireframe        start with polygons in wireframe (A switches back)\n"
     "  --size WxH         window size in pixels, each from 1 to 8192 (default 800x600)\n"
     "  --frames N         draw N frames (N >= 1), then end with status 0\n"
-    "  --screenshot FILE  write the last frame drawn to FILE as a PNG (alone: one frame)\n"
+    "  --screenshot FILE  write the last frame drawn to FILE.png (alone: one frame)\n"
     "  --watch            rebuild shaders and reload images when their files change\n"
     "  --model FILE       draw the Wavefront OBJ model in FILE instead of the teapot\n"
+    "  --add-mode STEM    add a mode built from STEM.vert and STEM.frag (up to 10 times)\n"
+    "  --info             name the mode on screen and show shaders that failed to build\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -49,7 +54,20 @@ bool parseSize(const char* text, int* width, int* height)
     return inRange(w.c_str(), 1, maxWindowSide, width) && inRange(x + 1, 1, maxWindowSide, height);
 }
 
-enum class Name { mode, wireframe, size, frames, screenshot, watch, model, help };
+// Letters compared in either case: "shot.PNG" is a PNG's name too.
+bool endsWith(const char* text, const char* end)
+{
+    const std::size_t length = std::strlen(end);
+    const std::size_t textLength = std::strlen(text);
+    if (textLength < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[textLength - length + i])) != end[i])
+            return false;
+    return true;
+}
+
+enum class Name { mode, wireframe, size, frames, screenshot, watch, model, addMode, info, help };
 
 struct KnownOption {
     const char* name;
@@ -61,7 +79,8 @@ const KnownOption knownOptions[] = {
     {"mode", Name::mode, true},          {"wireframe", Name::wireframe, false},
     {"size", Name::size, true},          {"frames", Name::frames, true},
     {"screenshot", Name::screenshot, true}, {"watch", Name::watch, false},
-    {"model", Name::model, true},        {"help", Name::help, false},
+    {"model", Name::model, true},        {"add-mode", Name::addMode, true},
+    {"info", Name::info, false},         {"help", Name::help, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -73,13 +92,13 @@ const KnownOption* findOption(const std::string& name)
 }
 
 // Empty when the value is good; otherwise what is wrong with it.
-std::string applyValue(Name id, const char* value, Options& options)
+// The mode is checked once every --add-mode is known: it may come first.
+std::string applyValue(Name id, const char* value, Options& options, const char*& modeText)
 {
     const std::string quoted = std::string("'") + value + "'";
     switch (id) {
     case Name::mode:
-        if (!inRange(value, 0, 5, &options.mode))
-            return "--mode takes a shading mode from 0 to 5, not " + quoted;
+        modeText = value;
         break;
     case Name::size:
         if (!parseSize(value, &options.width, &options.height))
@@ -92,12 +111,24 @@ std::string applyValue(Name id, const char* value, Options& options)
     case Name::screenshot:
         if (*value == '\0')
             return "--screenshot takes a file name, not an empty one";
+        // The file is a PNG whatever its name says: make the name say so.
+        if (!endsWith(value, ".png"))
+            return "--screenshot writes a PNG: give a name ending in .png, not " + quoted;
         options.screenshot = value;
         break;
     case Name::model:
         if (*value == '\0')
             return "--model takes a file name, not an empty one";
         options.model = value;
+        break;
+    case Name::addMode:
+        if (*value == '\0')
+            return "--add-mode takes a path without .vert or .frag, not an empty one";
+        if (endsWith(value, ".vert") || endsWith(value, ".frag"))
+            return "--add-mode takes a path without .vert or .frag, not " + quoted;
+        if (options.addedModes.size() == maxAddedModes)
+            return "--add-mode can be given at most 10 times";
+        options.addedModes.emplace_back(value);
         break;
     default:
         break;
@@ -112,6 +143,7 @@ CommandLine parseCommandLine(int* argc, char** argv)
     CommandLine result;
     Options& options = result.options;
     bool framesGiven = false;
+    const char* modeText = nullptr;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         const char* arg = argv[i];
@@ -134,12 +166,14 @@ CommandLine parseCommandLine(int* argc, char** argv)
             if (value == nullptr)
                 result.error = "--" + name + " needs a value";
             else
-                result.error = applyValue(known->id, value, options);
+                result.error = applyValue(known->id, value, options, modeText);
             framesGiven = framesGiven || known->id == Name::frames;
         } else if (known->id == Name::wireframe) {
             options.wireframe = true;
         } else if (known->id == Name::watch) {
             options.watch = true;
+        } else if (known->id == Name::info) {
+            options.info = true;
         } else {
             result.outcome = CommandLineOutcome::help;
             return result;
@@ -148,6 +182,13 @@ CommandLine parseCommandLine(int* argc, char** argv)
             result.outcome = CommandLineOutcome::error;
             return result;
         }
+    }
+    const int lastMode = shadingModeCount - 1 + static_cast<int>(options.addedModes.size());
+    if (modeText != nullptr && !inRange(modeText, 0, lastMode, &options.mode)) {
+        result.error = "--mode takes a shading mode from 0 to " + std::to_string(lastMode) +
+                       ", not '" + modeText + "'";
+        result.outcome = CommandLineOutcome::error;
+        return result;
     }
     if (!options.screenshot.empty() && !framesGiven)
         options.frames = 1;

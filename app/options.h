@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the command line asks for beyond the plain start; the defaults are the
 // plain start itself.
@@ -16,6 +17,10 @@ struct Options {
     bool watch = false;
     // An OBJ file drawn in place of the teapot; empty for the teapot.
     std::string model;
+    // Stems of the modes added after the built-in ones, numbered 6, 7, ...
+    std::vector<std::string> addedModes;
+    // A line under the key hint naming the mode, and build failures on screen.
+    bool info = false;
 };
 
 enum class CommandLineOutcome { run, help, error };

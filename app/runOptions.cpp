@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/frame.h"
+#include "app/problems.h"
 #include "app/screenshot.h"
 #include "app/watch.h"
 #include "gfx/model.h"
@@ -29,9 +30,13 @@ void finishRun()
 void applyOptions(const Options& options)
 {
     runOptions = options;
-    if (!options.model.empty())
-        loadModel(options.model.c_str());
+    if (!options.model.empty() && loadModel(options.model.c_str()))
+        shownModelPath = loadedModelPath;
     currentShader = options.mode;
+    overlayModeLine = options.info;
+    overlayProblems = options.info || options.watch;
+    if (overlayProblems)
+        noteStartupProblems();
     if (options.wireframe)
         togglePolygonMode();
     if (options.watch)
@@ -46,9 +51,10 @@ void optionedDisplay()
 {
     if (runOptions.watch)
         pollWatch();
+    // Counted frames step `time` by 1/60 s, so the same run draws the same picture.
+    if (runOptions.frames > 0)
+        steppedFrame = framesDrawn;
     drawFrame();
-    if (runOptions.watch)
-        drawWatchStatus();
     if (runOptions.frames > 0 && ++framesDrawn >= runOptions.frames)
         finishRun();
     glutSwapBuffers();

@@ -11,6 +11,7 @@
 #include "app/runOptions.h"
 #include "app/renderState.h"
 #include "gfx/shadingModes.h"
+#include "platform/displayCheck.h"
 #include "gfx/textureSet.h"
 #include "view/input.h"
 
@@ -49,7 +50,12 @@ int runProgram(int argc, char** argv)
     if (commandLine.outcome != CommandLineOutcome::run)
         return reportCommandLine(commandLine);
     const Options& options = commandLine.options;
+    for (const std::string& stem : options.addedModes)
+        addMode(stem);
+    // Before the toolkit, whose own message says less.
+    explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);
+    endDisplayCheck();
     registerCallbacks();
     if (!checkOpenGl20())
         std::exit(1);

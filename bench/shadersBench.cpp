@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/frameRate.h"
+#include "bench/addedModesCost.h"
 #include "bench/allocCount.h"
 #include "bench/benchFrames.h"
 #include "bench/benchStats.h"
@@ -34,6 +35,8 @@ struct BenchOptions {
     int rounds = 40;
     double allocSeconds = 1.5;
     bool modelsOnly = false;
+    // Only what added modes cost, after start-up.
+    bool addedModesOnly = false;
 };
 
 const FrameKind kinds[] = {FrameKind::program, FrameKind::bare, FrameKind::bareOverlay};
@@ -53,6 +56,8 @@ bool parseOptions(int argc, char** argv, BenchOptions& options)
             options.allocSeconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--models-only") == 0)
             options.modelsOnly = true;
+        else if (std::strcmp(argv[i], "--added-modes-only") == 0)
+            options.addedModesOnly = true;
         else
             return false;
     }
@@ -348,7 +353,7 @@ int main(int argc, char** argv)
     BenchOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: shadersBench [--frames N] [--warmup N] [--rounds N] "
-                             "[--alloc-seconds S] [--models-only]\n");
+                             "[--alloc-seconds S] [--models-only] [--added-modes-only]\n");
         return 2;
     }
     int toolkitArgc = 1;
@@ -368,6 +373,10 @@ int main(int argc, char** argv)
         return 0;
     }
     reportStartup(startup);
+    if (options.addedModesOnly) {
+        reportAddedModesCost(options.rounds, options.frames, options.warmup);
+        return 0;
+    }
 
     std::vector<double> firstFrames(shadingModeCount, 0.0);
     for (int mode = 1; mode < shadingModeCount; ++mode)
@@ -405,6 +414,7 @@ int main(int argc, char** argv)
     reportAllocations(options);
     reportOwnFrameWork();
     reportWatchCost(options.rounds / 2, options.frames, options.warmup);
+    reportAddedModesCost(options.rounds, options.frames, options.warmup);
     reportReading(measureImageReading(200), measureShaderReading(200), startup);
     // Last: it leaves a model drawn in place of the teapot.
     reportModelCost(std::max(1, options.rounds / 4), options.frames, options.warmup);

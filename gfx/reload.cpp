@@ -61,25 +61,33 @@ struct UnitZeroBindings {
 
 }  // namespace
 
+bool builtCleanly(const ShaderProgram& built, const char* vertexPath, const char* fragmentPath,
+                  char (&problem)[problemSize])
+{
+    if (!shaderCompiled(built.vertexShader, vertexPath, problem) ||
+        !shaderCompiled(built.fragmentShader, fragmentPath, problem))
+        return false;
+    if (!built.linked()) {
+        char both[problemSize];
+        std::snprintf(both, sizeof both, "%s, %s", vertexPath, fragmentPath);
+        describeLog(problem, both, built.program, false, "link failed");
+        return false;
+    }
+    problem[0] = '\0';
+    return true;
+}
+
 bool rebuildProgram(ShaderProgram& program, const char* vertexPath, const char* fragmentPath,
                     char (&problem)[problemSize])
 {
     ShaderProgram next;
     next.build(vertexPath, fragmentPath);
-    const bool good = shaderCompiled(next.vertexShader, vertexPath, problem) &&
-                      shaderCompiled(next.fragmentShader, fragmentPath, problem);
-    if (good && !next.linked()) {
-        char both[problemSize];
-        std::snprintf(both, sizeof both, "%s, %s", vertexPath, fragmentPath);
-        describeLog(problem, both, next.program, false, "link failed");
-    }
-    if (!good || !next.linked()) {
+    if (!builtCleanly(next, vertexPath, fragmentPath, problem)) {
         next.release();
         return false;
     }
     program.release();
     program = next;
-    problem[0] = '\0';
     return true;
 }
 

@@ -9,6 +9,11 @@
 
 const int problemSize = 256;
 
+// Whether a program built from the two files compiled and linked; if not,
+// `problem` reads "file: first line of the log" (or "file: File not found").
+bool builtCleanly(const ShaderProgram& built, const char* vertexPath, const char* fragmentPath,
+                  char (&problem)[problemSize]);
+
 // Builds the two files as new GL objects, with the start-up banners and logs.
 // If they link, they replace `program`'s, whose objects are deleted. If not
 // (a file missing, a compile or link error), `program` is left as it was, the

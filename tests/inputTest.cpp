@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gfx/shadingModes.h"
 #include "view/camera.h"
@@ -55,6 +56,26 @@ TEST(Keyboard, SixPressesOfSReturnToTheStartingMode)
         keyboard('S', 0, 0);
         EXPECT_EQ(currentShader, mode);
     }
+}
+
+TEST(Keyboard, SGoesThroughTheAddedModesBeforeReturningToZero)
+{
+    resetInput();
+    for (int added : {1, 3, maxAddedModes}) {
+        modeCount = shadingModeCount + added;
+        currentShader = 4;
+        std::vector<int> seen;
+        for (int press = 0; press < 3 + added; ++press) {
+            keyboard('s', 0, 0);
+            seen.push_back(currentShader);
+        }
+        std::vector<int> expected = {5};
+        for (int mode = shadingModeCount; mode < shadingModeCount + added; ++mode)
+            expected.push_back(mode);
+        expected.insert(expected.end(), {0, 1});
+        EXPECT_EQ(seen, expected) << added << " added";
+    }
+    modeCount = shadingModeCount;
 }
 
 TEST(Keyboard, SecondAPressRestoresFill)

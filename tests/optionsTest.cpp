@@ -28,12 +28,21 @@ Parsed parse(std::vector<std::string> args)
     return parsed;
 }
 
+std::string addedModes(const Options& o)
+{
+    std::string text;
+    for (const std::string& stem : o.addedModes)
+        text += " add " + stem;
+    return text;
+}
+
 std::string describe(const Options& o)
 {
     return "mode " + std::to_string(o.mode) + (o.wireframe ? " wireframe" : "") + " size " +
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
-           (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model);
+           (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
+           (o.info ? " info" : "") + addedModes(o);
 }
 
 }  // namespace
@@ -72,6 +81,19 @@ TEST(CommandLine, goodFormsInBothSpellings)
         {{"--mode", "5", "--wireframe", "--size", "320x240", "--frames", "3", "--screenshot",
           "m.png", "--watch", "--model", "t.obj"},
          "mode 5 wireframe size 320x240 frames 3 shot m.png watch model t.obj"},
+        {{"--screenshot", "Shot.PNG"}, "mode 0 size 800x600 frames 1 shot Shot.PNG"},
+        {{"--info"}, "mode 0 size 800x600 frames 0 info"},
+        {{"--add-mode", "examples/toon"}, "mode 0 size 800x600 frames 0 add examples/toon"},
+        // The mode may come before the modes it counts on.
+        {{"--mode=7", "--add-mode=a", "--add-mode", "/abs/b c"},
+         "mode 7 size 800x600 frames 0 add a add /abs/b c"},
+        {{"--add-mode", "a", "--mode", "6", "--info", "--watch"},
+         "mode 6 size 800x600 frames 0 watch info add a"},
+        {{"--add-mode", "m0", "--add-mode", "m1", "--add-mode", "m2", "--add-mode", "m3",
+          "--add-mode", "m4", "--add-mode", "m5", "--add-mode", "m6", "--add-mode", "m7",
+          "--add-mode", "m8", "--add-mode", "m9", "--mode", "15"},
+         "mode 15 size 800x600 frames 0 add m0 add m1 add m2 add m3 add m4 add m5 add m6 add m7 "
+         "add m8 add m9"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -107,7 +129,8 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(out, usageText);
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
-                               "--screenshot FILE", "--watch", "--model FILE", "--help"})
+                               "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
+                               "--info", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -148,6 +171,22 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
         {{"--model="}, "--model takes a file name, not an empty one"},
         {{"--mode", "1", "--size", "big", "--frames", "0"},
          "--size takes WIDTHxHEIGHT, each from 1 to 8192, not 'big'"},
+        {{"--screenshot", "x.jpg"}, "--screenshot writes a PNG: give a name ending in .png, not 'x.jpg'"},
+        {{"--screenshot=png"}, "--screenshot writes a PNG: give a name ending in .png, not 'png'"},
+        {{"--screenshot", "a.png.bak"},
+         "--screenshot writes a PNG: give a name ending in .png, not 'a.png.bak'"},
+        {{"--info=yes"}, "--info takes no value"},
+        {{"--add-mode"}, "--add-mode needs a value"},
+        {{"--add-mode="}, "--add-mode takes a path without .vert or .frag, not an empty one"},
+        {{"--add-mode", "examples/toon.frag"},
+         "--add-mode takes a path without .vert or .frag, not 'examples/toon.frag'"},
+        {{"--add-mode", "a", "--mode", "7"}, "--mode takes a shading mode from 0 to 6, not '7'"},
+        {{"--mode", "8", "--add-mode", "a", "--add-mode", "b"},
+         "--mode takes a shading mode from 0 to 7, not '8'"},
+        {{"--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
+          "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
+          "--add-mode", "m"},
+         "--add-mode can be given at most 10 times"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);

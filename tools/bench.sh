@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark under an Xvfb of its own and prints its
 # report: the program's frame rate against a bare loop in every mode, the
-# overlay's cost, start-up stage by stage, heap allocations per frame, and
-# what an OBJ model costs to load and to draw (--models-only: that alone);
+# overlay's cost, start-up stage by stage, heap allocations per frame,
+# what an OBJ model costs to load and to draw (--models-only: that alone) and
+# what ten added modes cost while not current (--added-modes-only: that alone);
 # then the whole program against builds with other allocator settings.
 #   bash tools/bench.sh [--frames N] [--warmup N] [--rounds N] [--alloc-seconds S] [--models-only]
-#                       [--allocator-rounds N] [--allocator-only]
+#                       [--added-modes-only] [--allocator-rounds N] [--allocator-only]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,7 +21,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --allocator-rounds) allocatorArgs+=(--rounds "${2:?}"); shift 2 ;;
         --allocator-only) allocatorOnly=1; shift ;;
-        --models-only) benchArgs+=("$1"); skipAllocator=1; shift ;;
+        --models-only | --added-modes-only) benchArgs+=("$1"); skipAllocator=1; shift ;;
         *) benchArgs+=("$1"); shift ;;
     esac
 done

@@ -23,8 +23,9 @@ trap cleanUp EXIT
 startXvfb
 
 # The same pictures and options as tests/e2e/imageTest.cpp.
-names=(mode0 mode1 mode2 mode3 mode4 mode5 wireframe)
-options=("--mode 0" "--mode 1" "--mode 2" "--mode 3" "--mode 4" "--mode 5" "--mode 0 --wireframe")
+names=(mode0 mode1 mode2 mode3 mode4 mode5 wireframe toon)
+options=("--mode 0" "--mode 1" "--mode 2" "--mode 3" "--mode 4" "--mode 5" "--mode 0 --wireframe"
+         "--add-mode examples/toon --mode 6")
 for mode in 0 1 2 3 4 5; do
     names+=("sphere-mode$mode")
     options+=("--mode $mode --model models/sphere.obj")

@@ -30,7 +30,7 @@ void keyboard(unsigned char key, int, int)
         std::exit(0);
     case 's':
     case 'S':
-        currentShader = (currentShader + 1) % shadingModeCount;
+        currentShader = (currentShader + 1) % modeCount;
         break;
     case 'a':
     case 'A':

@@ -34,6 +34,7 @@ const Picture pictures[] = {
     {"sphere-mode5", {"--mode", "5", "--model", "models/sphere.obj"}},
     // A model that cannot be used leaves the teapot.
     {"missingModel", {"--mode", "0", "--model", "models/missing.obj"}, "mode0"},
+    {"toon", {"--add-mode", "examples/toon", "--mode", "6"}},
 };
 
 // Names the case in ctest's list instead of dumping its bytes.

@@ -74,6 +74,11 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
         {{"--size=0x10"}, 2, "", std::string("shaders: --size takes WIDTHxHEIGHT, each from 1 to 8192, not '0x10'\n") + usageText},
         {{"--frames"}, 2, "", std::string("shaders: --frames needs a value\n") + usageText},
         {{"--fullscreen"}, 2, "", std::string("shaders: unknown option '--fullscreen'\n") + usageText},
+        {{"--screenshot", "x.jpg"}, 2, "",
+         std::string("shaders: --screenshot writes a PNG: give a name ending in .png, not 'x.jpg'\n") +
+             usageText},
+        {{"--add-mode", "a", "--mode", "7"}, 2, "",
+         std::string("shaders: --mode takes a shading mode from 0 to 6, not '7'\n") + usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;

@@ -43,12 +43,16 @@ bool addShaderBlock(std::vector<TranscriptPiece>& pieces, const std::string& wor
 
 }  // namespace
 
-std::vector<TranscriptPiece> expectedTranscript(const std::string& workDir)
+std::vector<TranscriptPiece> expectedTranscript(const std::string& workDir,
+                                                const std::vector<std::string>& addedStems)
 {
     std::vector<TranscriptPiece> pieces;
     add(pieces, "Ready for OpenGL 2.0\n");
-    for (const char* name : shaderNames) {
-        const std::string base = std::string("shaders/") + name;
+    std::vector<std::string> stems;
+    for (const char* name : shaderNames)
+        stems.push_back(std::string("shaders/") + name);
+    stems.insert(stems.end(), addedStems.begin(), addedStems.end());
+    for (const std::string& base : stems) {
         const bool vertex = addShaderBlock(pieces, workDir, base + ".vert",
                                            "\n--Vertex Shader Info--\n", "\n----------------------\n");
         const bool fragment = addShaderBlock(pieces, workDir, base + ".frag",

@@ -15,7 +15,9 @@ struct TranscriptPiece {
     bool driverLog = false;
 };
 
-std::vector<TranscriptPiece> expectedTranscript(const std::string& workDir);
+// The added modes' blocks follow mode 5's, one group per --add-mode STEM.
+std::vector<TranscriptPiece> expectedTranscript(const std::string& workDir,
+                                                const std::vector<std::string>& addedStems = {});
 // Empty when `actual` matches; otherwise where and how it departs.
 std::string transcriptMismatch(const std::vector<TranscriptPiece>& expected, const std::string& actual);
 // Length of the shortest output that can match.

@@ -267,3 +267,42 @@ TEST_F(Watch, withoutTheOptionASavedChangeAltersNothingAndPrintsNothing)
     EXPECT_EQ(run.child.out.size(), consoleBefore) << run.child.out.substr(consoleBefore);
     EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
 }
+
+TEST_F(Watch, anAddedModeOutsideShadersIsWatchedInItsOwnFolder)
+{
+    fs::create_directories(file("elsewhere"));
+    writeFile(file("elsewhere/mine.vert"),
+              "#version 110\nvoid main()\n{\n    gl_Position = ftransform();\n}\n");
+    writeFile(file("elsewhere/mine.frag"), solidFragment("1.0, 0.0, 0.0, 1.0"));
+    ASSERT_TRUE(run.startDrawing(dir.path, {}, {"--watch", "--add-mode", "elsewhere/mine", "--mode", "6"}))
+        << run.child.err;
+    Screenshot shot;
+    ASSERT_TRUE(grabUntil(showsWithinMs, [&](const Screenshot& s) { return near(centre(s), 0xff0000); }, shot))
+        << std::hex << centre(shot);
+    const int hintOnly = whitePixels(shot, errorRowsTop, errorRowsBottom);
+
+    // The new program declares a uniform the old one did not: it must be found anew.
+    size_t consoleBefore = run.child.out.size();
+    saveByRename(file("elsewhere/mine.frag"),
+                 "#version 110\nuniform vec2 resolution;\nvoid main()\n{\n"
+                 "    gl_FragColor = vec4(0.0, min(resolution.x, 1.0), 0.0, 1.0);\n}\n");
+    EXPECT_TRUE(grabUntil(showsWithinMs, [&](const Screenshot& s) { return near(centre(s), 0x00ff00); }, shot))
+        << "middle " << std::hex << centre(shot);
+    run.pause(300);
+    EXPECT_EQ(run.child.out.substr(consoleBefore),
+              "\nShader file changed: 'elsewhere/mine.frag'" + cleanBuild);
+
+    // Broken: the last good program keeps drawing and the error is shown.
+    saveInPlace(file("elsewhere/mine.frag"), "#version 110\nvoid main()\n{\n    gl_FragColor = vec4(1.0)\n}\n");
+    EXPECT_TRUE(grabUntil(showsWithinMs, [&](const Screenshot& s) {
+        return whitePixels(s, errorRowsTop, errorRowsBottom) > hintOnly + 100;
+    }, shot)) << "no error line below the key hint";
+    EXPECT_TRUE(near(centre(shot), 0x00ff00)) << std::hex << centre(shot);
+
+    // A file of the same name in shaders/ is not this mode's.
+    consoleBefore = run.child.out.size();
+    saveInPlace(file("shaders/mine.frag"), solidFragment("0.0, 0.0, 1.0, 1.0"));
+    run.pause(400);
+    EXPECT_EQ(run.child.out.substr(consoleBefore), "");
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
