@@ -151,15 +151,21 @@ buildDependencies() {
         -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
 }
 
-# Runs the cross-built tests through Wine.
-configureProgram() {
+# Linked statically, runtime included, so shaders.exe needs only system DLLs.
+# CTest runs the cross-built tests through Wine.
+buildProgram() {
     cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$wineLoader"
+        -DCMAKE_EXE_LINKER_FLAGS=-static -DGLEW_USE_STATIC_LIBS=ON -DZLIB_USE_STATIC_LIBS=ON \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$wineLoader" &&
+        cmake --build "$out" -j2
 }
 
-buildProgram() {
-    configureProgram && cmake --build "$out" -j2
+# The end-to-end tests run on Linux, driving shaders.exe in Wine with X events.
+buildLinuxHarness() {
+    cmake -S . -B "$out/linux" -DSHADERS_WINDOWS_PROGRAM="$out/shaders.exe" \
+        -DSHADERS_WINE_PREFIX="$WINEPREFIX" &&
+        cmake --build "$out/linux" -j2 --target wineTests
 }
 
 # A Wine prefix of our own, made once (about 10 s).
@@ -170,8 +176,19 @@ makeWinePrefix() {
     [ -f "$WINEPREFIX/system.reg" ]
 }
 
+# A server that stays up: a server started by a test would hold CTest's
+# output pipe open for its few seconds of lingering after every test.
+startWineServer() {
+    /usr/lib/wine/wineserver64 -p >/dev/null 2>&1
+}
+
+# One screen and one pointer: the tests run one at a time.
 crossTests() {
-    ctest --test-dir "$out" --output-on-failure --no-tests=error -j1
+    ctest --test-dir "$out" --output-on-failure --no-tests=error
+}
+
+endToEndTests() {
+    ctest --test-dir "$out/linux" --output-on-failure --no-tests=error -L wine
 }
 
 if ! ensurePackages "${windowsPackages[@]}"; then
@@ -181,8 +198,11 @@ fi
 
 step "fetch Debian source packages (build-windows/sources/)" fetchSources
 step "cross-build the libraries (build-windows/deps/)" buildDependencies
-step "cross-build shaders.exe and its tests (build-windows/)" buildProgram
 step "make the Wine prefix (build-windows/wineprefix/)" makeWinePrefix
+step "start the Wine server" startWineServer
+step "cross-build shaders.exe and its tests (build-windows/)" buildProgram
+step "build the end-to-end harness (build-windows/linux/)" buildLinuxHarness
 step "start Xvfb" startXvfb
-step "Windows tests under Wine" crossTests
+step "unit and GL tests in Wine (build-windows/)" crossTests
+step "end-to-end tests of shaders.exe in Wine (build-windows/linux/)" endToEndTests
 summary
