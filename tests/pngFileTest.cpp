@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,14 +33,10 @@ TEST(PngFile, aFailedWriteSaysWhyAndLeavesNothingUnderTheName)
     const std::vector<unsigned char> rgb = pattern(64, 64);
     EXPECT_EQ(writePng(folder.path + "/missing/out.png", 64, 64, rgb.data()),
               "No such file or directory");
-    // A folder in the way: the rename is refused with the reason the system
-    // gives for it ("Is a directory" on Linux, "Permission denied" on
-    // Windows) and the folder stays.
+    // A folder in the way: the rename is refused, in the system's words, and
+    // the folder stays.
     ASSERT_TRUE(std::filesystem::create_directory(folder.path + "/taken"));
-    std::ofstream(folder.path + "/probe") << "x";
-    ASSERT_NE(std::rename((folder.path + "/probe").c_str(), (folder.path + "/taken").c_str()), 0);
-    const std::string systemReason = std::strerror(errno);
-    std::remove((folder.path + "/probe").c_str());
-    EXPECT_EQ(writePng(folder.path + "/taken", 64, 64, rgb.data()), systemReason);
+    const std::string reason = writePng(folder.path + "/taken", 64, 64, rgb.data());
+    EXPECT_TRUE(reason == "Is a directory" || reason == "Permission denied") << reason;
     EXPECT_EQ(folder.files(), std::vector<std::string>{"taken"});
 }

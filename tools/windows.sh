@@ -24,8 +24,10 @@ windowsPackages=("${testPackages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix mingw-
 
 started=$SECONDS
 results=()
+failures=0
 
-step() {
+# Runs a step and notes how it went and how long it took.
+run() {
     local name="$1" start=$SECONDS
     shift
     echo
@@ -35,6 +37,13 @@ step() {
         return 0
     fi
     results+=("FAILED  $name ($((SECONDS - start)) s)")
+    failures=$((failures + 1))
+    return 1
+}
+
+# A step the next ones need: stop at its failure.
+step() {
+    run "$@" && return 0
     summary
     exit 1
 }
@@ -43,6 +52,11 @@ summary() {
     echo
     echo "==> Windows summary ($((SECONDS - started)) s)"
     printf '  %s\n' "${results[@]}"
+    if [ "$failures" -eq 0 ]; then
+        echo "The Windows build passed its tests."
+    else
+        echo "$failures Windows step(s) failed."
+    fi
 }
 
 finish() {
@@ -176,10 +190,12 @@ makeWinePrefix() {
     [ -f "$WINEPREFIX/system.reg" ]
 }
 
-# A server that stays up: a server started by a test would hold CTest's
-# output pipe open for its few seconds of lingering after every test.
+# A server that stays up, with Wine's own background processes started: any
+# of them started by a test would hold CTest's output pipe open after it.
 startWineServer() {
+    # Refused when one runs already: that one serves as well.
     /usr/lib/wine/wineserver64 -p >/dev/null 2>&1
+    "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
 }
 
 # One screen and one pointer: the tests run one at a time.
@@ -203,6 +219,7 @@ step "start the Wine server" startWineServer
 step "cross-build shaders.exe and its tests (build-windows/)" buildProgram
 step "build the end-to-end harness (build-windows/linux/)" buildLinuxHarness
 step "start Xvfb" startXvfb
-step "unit and GL tests in Wine (build-windows/)" crossTests
-step "end-to-end tests of shaders.exe in Wine (build-windows/linux/)" endToEndTests
+run "unit and GL tests in Wine (build-windows/)" crossTests
+run "end-to-end tests of shaders.exe in Wine (build-windows/linux/)" endToEndTests
 summary
+[ "$failures" -eq 0 ]
