@@ -139,14 +139,15 @@ buildDependency() {
     shift 2
     local stamp="$deps/.built-$name"
     [ -e "$stamp" ] && return 0
-    local dir="$out/deps-build/$name"
+    local dir="$out/deps-build/$name" start=$SECONDS
     rm -rf "$dir"
     cmake -S "$source" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" &&
         cmake --build "$dir" -j2 &&
         cmake --install "$dir" &&
-        touch "$stamp"
+        touch "$stamp" &&
+        results+=("        $name built in $((SECONDS - start)) s")
 }
 
 buildDependencies() {
