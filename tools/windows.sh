@@ -14,13 +14,13 @@ out="$root/build-windows"
 deps="$out/deps"
 sources="$out/sources"
 toolchain="$root/cmake/mingw-w64.cmake"
-triple=x86_64-w64-mingw32
 export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 wineLoader=/usr/lib/wine/wine64
 
-windowsPackages=("${testPackages[@]}" dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools
-                 libz-mingw-w64-dev wine wine64 googletest)
+windowsPackages=("${demoPackages[@]}" libgtest-dev googletest libx11-dev libxtst-dev xvfb xauth
+                 dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+                 wine wine64)
 
 started=$SECONDS
 results=()
@@ -183,10 +183,11 @@ buildLinuxHarness() {
         cmake --build "$out/linux" -j2 --target wineTests
 }
 
-# A Wine prefix of our own, made once (about 10 s).
+# A Wine prefix of our own, made once (about 10 s), without a display and
+# without Mono and Gecko, so that no installer asks anything.
 makeWinePrefix() {
     [ -f "$WINEPREFIX/system.reg" ] && return 0
-    "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
+    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" "$wineLoader" wineboot --init >/dev/null 2>&1
     /usr/lib/wine/wineserver64 -w
     [ -f "$WINEPREFIX/system.reg" ]
 }
