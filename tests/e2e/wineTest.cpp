@@ -53,8 +53,9 @@ struct ProgramFolder {
         if (!withResources)
             return;
         copyProjectShaders(dir.path);
-        fs::copy(fs::path(SHADERS_SOURCE_DIR) / "textures", fs::path(dir.path) / "textures",
-                 fs::copy_options::recursive);
+        for (const char* folder : {"textures", "models"})
+            fs::copy(fs::path(SHADERS_SOURCE_DIR) / folder, fs::path(dir.path) / folder,
+                     fs::copy_options::recursive);
     }
     std::string file(const std::string& relative) const { return dir.path + "/" + relative; }
 };
@@ -173,6 +174,7 @@ TEST(WineWindow, escapeEndsWithStatus0)
 struct Picture {
     const char* name;
     std::vector<std::string> options;
+    const char* reference = nullptr;  // when not the picture of the same name
 };
 
 void PrintTo(const Picture& picture, std::ostream* out)
@@ -194,7 +196,8 @@ TEST_P(WinePicture, screenshotMatchesTheReference)
     ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
     RgbImage fresh, reference;
     ASSERT_TRUE(readPng(folder.file("shot.png"), fresh)) << "unreadable PNG: written in text mode?";
-    ASSERT_TRUE(readPng(std::string(SHADERS_SOURCE_DIR) + "/tests/images/" + picture.name + ".png",
+    const std::string referenceName = picture.reference != nullptr ? picture.reference : picture.name;
+    ASSERT_TRUE(readPng(std::string(SHADERS_SOURCE_DIR) + "/tests/images/" + referenceName + ".png",
                         reference));
     const ImageDifference d = compareImages(fresh, reference, imageTestTolerance);
     ASSERT_TRUE(d.sameSize) << fresh.width << "x" << fresh.height;
@@ -208,8 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Picture{"mode0", {"--mode", "0"}}, Picture{"mode1", {"--mode", "1"}},
                     Picture{"mode2", {"--mode", "2"}}, Picture{"mode3", {"--mode", "3"}},
                     Picture{"mode4", {"--mode", "4"}}, Picture{"mode5", {"--mode", "5"}},
-                    Picture{"wireframe", {"--mode", "0", "--wireframe"}}),
-    [](const testing::TestParamInfo<Picture>& param) { return std::string(param.param.name); });
+                    Picture{"wireframe", {"--mode", "0", "--wireframe"}},
+                    Picture{"sphere-mode0", {"--mode", "0", "--model", "models/sphere.obj"}},
+                    Picture{"sphere-mode2", {"--mode", "2", "--model", "models/sphere.obj"}},
+                    Picture{"sphere-mode5", {"--mode", "5", "--model", "models/sphere.obj"}},
+                    Picture{"missingModel", {"--mode", "0", "--model", "models/missing.obj"}, "mode0"}),
+    [](const testing::TestParamInfo<Picture>& param) {
+        // Test names take no '-'.
+        std::string name = param.param.name;
+        for (char& c : name)
+            c = c == '-' ? '_' : c;
+        return name;
+    });
 
 namespace {
 
