@@ -18,7 +18,9 @@ char* readOpenFile(std::FILE* file, std::size_t* size)
     if (buffer == nullptr)
         return nullptr;
     const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), file);
-    if (std::ferror(file)) {
+    // Short of the end without an error is a failure too: some C libraries
+    // (Wine's) read nothing from a write-only stream and say nothing.
+    if (std::ferror(file) || (got < static_cast<std::size_t>(length) && !std::feof(file))) {
         std::free(buffer);
         return nullptr;
     }

@@ -1,7 +1,6 @@
 #include "gfx/bmpImage.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/e2e/transcript.h"
+#include "tests/timingHeap.h"
 
 namespace {
 
@@ -325,14 +327,14 @@ TEST(BmpReadFile, ReadsAFileWholeAndRefusesADirectory)
     std::fclose(f);
     expectPixels(image, 5, 4);
 
-    char dirPattern[] = "/tmp/bmpImageTestDirXXXXXX";
-    ASSERT_NE(mkdtemp(dirPattern), nullptr);
-    TempPath dir(dirPattern);
-    std::FILE* d = std::fopen(dir.path.c_str(), "rb");
-    ASSERT_NE(d, nullptr) << "a directory opens for reading here";
-    EXPECT_STREQ(readBmpFile(d, image), "not a regular file, or unreadable");
-    EXPECT_TRUE(image.rgba.empty());
-    std::fclose(d);
+    // Linux opens a directory for reading, Windows does not.
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    if (std::FILE* d = std::fopen(dir.path.c_str(), "rb")) {
+        EXPECT_STREQ(readBmpFile(d, image), "not a regular file, or unreadable");
+        EXPECT_TRUE(image.rgba.empty());
+        std::fclose(d);
+    }
 }
 
 TEST(BmpReadFile, ReadsA256By256ImageWellUnderAMillisecond)
@@ -346,8 +348,7 @@ TEST(BmpReadFile, ReadsA256By256ImageWellUnderAMillisecond)
     // machine the first touch of fresh pages costs about 10 us each, and
     // glibc hands a 256 KiB buffer back to the kernel at every free, which
     // alone would take 0.7 ms; keep freed memory in the heap instead.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    keepFreedMemoryInTheHeap();
     // The best of several runs, so a busy machine does not decide it.
     double best = 1e9;
     for (int run = 0; run < 20; ++run) {

@@ -23,6 +23,9 @@ Matrix matrix(GLenum which)
     return m;
 }
 
+// M_PI is not standard C++: MinGW leaves it out.
+const double pi = 3.14159265358979323846;
+
 GLint integer(GLenum name)
 {
     GLint v = 0;
@@ -33,7 +36,7 @@ GLint integer(GLenum name)
 // What gluPerspective(45, aspect, 1, 100) must produce, column-major.
 Matrix perspective(float aspect)
 {
-    const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
+    const double f = 1.0 / std::tan(22.5 * pi / 180.0);
     Matrix m{};
     m[0] = static_cast<float>(f / aspect);
     m[5] = static_cast<float>(f);
@@ -159,7 +162,7 @@ TEST_F(Frame, LightDirectionFollowsTheView)
     EXPECT_EQ(position[3], 0.0f);
 
     // A quarter turn about up puts the eye on +x: world -z becomes eye x.
-    camera.rotateAroundUp(M_PI / 2);
+    camera.rotateAroundUp(pi / 2);
     drawFrame();
     glGetLightfv(GL_LIGHT0, GL_POSITION, position.data());
     EXPECT_NEAR(position[0], -50.0f, 1e-3f);

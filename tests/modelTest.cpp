@@ -1,7 +1,7 @@
 // OBJ models drawn in place of the teapot, against the real driver: what the
 // console says, and what the frame shows.
 #include <GL/glew.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// M_PI is not standard C++: MinGW leaves it out.
+const double pi = 3.14159265358979323846;
 
 // The whole back buffer, RGBA rows bottom-up.
 std::vector<unsigned char> frame()
@@ -179,8 +182,8 @@ TEST_F(Model, theSphereShowsItsLitOutsideAtTheTeapotsSize)
     // Its box has the teapot's diagonal, so its radius is 2.0512 / sqrt(3);
     // seen from 5 units through 45 degrees over 600 pixels, a disc of 176.6
     // pixels' radius. The overlay's lines stay above row 60.
-    const double r = 300 / std::tan(M_PI / 8) * std::tan(std::asin(2.0512 / std::sqrt(3.0) / 5));
-    EXPECT_NEAR(litPixels(frame(), 60), M_PI * r * r, M_PI * r * r * 0.02);
+    const double r = 300 / std::tan(pi / 8) * std::tan(std::asin(2.0512 / std::sqrt(3.0) / 5));
+    EXPECT_NEAR(litPixels(frame(), 60), pi * r * r, pi * r * r * 0.02);
 }
 
 TEST_F(Model, normalsMissingFromTheFileAreComputedSmooth)

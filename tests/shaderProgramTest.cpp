@@ -4,11 +4,9 @@
 
 #include <GL/glew.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +18,7 @@
 #include "gfx/shaderProgram.h"
 #include "gfx/shadingModes.h"
 #include "tests/captureStdout.h"
+#include "tests/e2e/transcript.h"
 
 namespace {
 
@@ -43,21 +42,11 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// A fresh directory under the system's temp dir, for sources the tests write.
-class ScratchDir {
-public:
-    std::string path;
+// A fresh directory for sources the tests write.
+struct SourceDir {
+    ScratchDir scratch;
+    std::string path = scratch.path;
 
-    ScratchDir()
-    {
-        char name[] = "/tmp/shaderProgramTest.XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~ScratchDir()
-    {
-        const std::string command = "rm -rf '" + path + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
     std::string write(const char* name, const std::string& bytes) const
     {
         const std::string file = path + "/" + name;
@@ -140,7 +129,7 @@ TEST(ShaderProgram, ShippedSourcesBuildInModeOrderWithEmptyLogs)
 
 TEST(ShaderProgram, SourceWithCrLfLineEndsReachesTheCompilerAsRead)
 {
-    ScratchDir dir;
+    SourceDir dir;
     std::string crlf;
     for (const char* c = goodVertex; *c != '\0'; ++c)
         crlf += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
@@ -162,11 +151,11 @@ TEST(ShaderProgram, SourceWithCrLfLineEndsReachesTheCompilerAsRead)
 // after its banner and no closing line; the link then fails and says so.
 TEST(ShaderProgram, UnreadableSourceIsReportedAndTheLinkFails)
 {
-    ScratchDir dir;
+    SourceDir dir;
     const std::string vertexPath = dir.write("good.vert", goodVertex);
     const std::string fragmentPath = dir.write("good.frag", goodFragment);
     const std::string directory = dir.path + "/folder.vert";
-    ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(directory));
     const std::string missing = dir.path + "/missing.vert";
 
     struct Case {
@@ -182,12 +171,12 @@ TEST(ShaderProgram, UnreadableSourceIsReportedAndTheLinkFails)
         {"directory as fragment", vertexPath, directory, false},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    // Only a user other than root is refused a file without read permission.
-    if (geteuid() != 0) {
-        const std::string locked = dir.write("locked.frag", goodFragment);
-        chmod(locked.c_str(), 0);
+    // Only where a file without read permission is refused: not for root,
+    // not on Windows, where it is only read-only.
+    const std::string locked = dir.write("locked.frag", goodFragment);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (std::ifstream(locked).fail())
         all.push_back({"unreadable fragment", vertexPath, locked, false});
-    }
     for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         ShaderProgram p;
@@ -207,11 +196,13 @@ TEST(ShaderProgram, UnreadableSourceIsReportedAndTheLinkFails)
                         : vertexBanner + vertexClosing + fragmentBanner + "File not found\n";
         EXPECT_EQ(console, shaders + programBanner + log + programClosing);
     }
+    // Windows deletes no read-only file.
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(ShaderProgram, CompileErrorLogIsPrintedBetweenItsBannersAndBuildingCarriesOn)
 {
-    ScratchDir dir;
+    SourceDir dir;
     const std::string vertexPath = dir.write("good.vert", goodVertex);
     const std::string fragmentPath =
         dir.write("broken.frag", "#version 110\nvoid main()\n{\n    gl_FragColor = colour;\n}\n");
@@ -238,7 +229,7 @@ TEST(ShaderProgram, CompileErrorLogIsPrintedBetweenItsBannersAndBuildingCarriesO
 
 TEST(FileRead, RefusesStreamsThatOpenButCannotBeRead)
 {
-    ScratchDir dir;
+    SourceDir dir;
     const std::string path = dir.write("data.vert", goodVertex);
 
     // Open for writing only: sizing works, reading fails.
@@ -249,10 +240,11 @@ TEST(FileRead, RefusesStreamsThatOpenButCannotBeRead)
     EXPECT_EQ(size, 12345u);
     std::fclose(writeOnly);
 
-    std::FILE* folder = std::fopen(dir.path.c_str(), "r");
-    ASSERT_NE(folder, nullptr) << "a directory opens for reading here";
-    EXPECT_EQ(readOpenFile(folder, &size), nullptr);
-    std::fclose(folder);
+    // Linux opens a directory for reading, Windows does not.
+    if (std::FILE* folder = std::fopen(dir.path.c_str(), "r")) {
+        EXPECT_EQ(readOpenFile(folder, &size), nullptr);
+        std::fclose(folder);
+    }
 
     std::FILE* file = std::fopen(path.c_str(), "r");
     char* text = readOpenFile(file, &size);

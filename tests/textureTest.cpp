@@ -2,7 +2,6 @@
 // parameters, levels and texels ended up as, and what the console shows.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,19 +15,23 @@
 
 #include "gfx/bmpImage.h"
 #include "gfx/textureSet.h"
+#include "pathSeparator.h"
 #include "tests/glHelpers.h"
 #include "tests/captureStdout.h"
+#include "tests/e2e/transcript.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// As the program names them, with this system's separator.
+#define TEXTURE(name) "textures" PATH_SEPARATOR name
 const char* const facePaths[cubeFaceCount] = {
-    "textures/terrain_negative_x.bmp", "textures/terrain_positive_x.bmp", "textures/terrain_negative_y.bmp",
-    "textures/terrain_positive_y.bmp", "textures/terrain_negative_z.bmp", "textures/terrain_positive_z.bmp",
+    TEXTURE("terrain_negative_x.bmp"), TEXTURE("terrain_positive_x.bmp"), TEXTURE("terrain_negative_y.bmp"),
+    TEXTURE("terrain_positive_y.bmp"), TEXTURE("terrain_negative_z.bmp"), TEXTURE("terrain_positive_z.bmp"),
 };
-const char* const imagePaths[textureCount] = {
-    "textures/amethys.bmp", "textures/vok.bmp", "textures/karirano.bmp", "textures/spheremap.bmp"};
+const char* const imagePaths[textureCount] = {TEXTURE("amethys.bmp"), TEXTURE("vok.bmp"),
+                                              TEXTURE("karirano.bmp"), TEXTURE("spheremap.bmp")};
 
 GLint integer(GLenum name)
 {
@@ -104,23 +107,18 @@ GLuint probeName()
 // the test may spoil; the test runs in it and it goes at the end.
 class SpoiltTextures : public ::testing::Test {
 protected:
+    ScratchDir scratch;
     fs::path home;
     fs::path dir;
 
     void SetUp() override
     {
         home = fs::current_path();
-        char pattern[] = "/tmp/textureTestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = scratch.path;
         fs::copy(home / "textures", dir / "textures");
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        fs::current_path(dir);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(home); }
 
     // Replaces a file of textures/ with other bytes.
     void write(const std::string& path, const std::vector<unsigned char>& bytes)
@@ -434,7 +432,7 @@ TEST_F(SpoiltTextures, MissingSphereMapLeavesItsHandleAndTheOtherUnitsBound)
     fs::remove("textures/spheremap.bmp");
     const std::string out = captureStdout(setupTextures);
     EXPECT_EQ(textures[3].id, -1);
-    EXPECT_NE(out.find("\nImage file: 'textures/spheremap.bmp' NOT found!\nImage file: 'textures/terrain"),
+    EXPECT_NE(out.find("\nImage file: '" TEXTURE("spheremap.bmp") "' NOT found!\nImage file: '" TEXTURE("terrain")),
               std::string::npos)
         << out;
     // No name was spent on the missing file: the cube map's follows karirano's.
@@ -501,6 +499,13 @@ TEST_F(SpoiltTextures, BadFilesAreRejectedLikeMissingOnes)
         else
             write(path, c.bytes);
 
+        // Windows opens no directory as a file: there it is not found.
+        std::FILE* opened = std::fopen(path.c_str(), "rb");
+        const std::string said = opened == nullptr ? "\nImage file: '" + path + "' NOT found!"
+                                                   : found(path) + "\nImage file: '" + path + "' rejected: " + c.reason;
+        if (opened != nullptr)
+            std::fclose(opened);
+
         Texture t;
         int result = 0;
         const GLuint before = probeName();
@@ -508,7 +513,7 @@ TEST_F(SpoiltTextures, BadFilesAreRejectedLikeMissingOnes)
         EXPECT_EQ(probeName(), before + 1) << "a texture name was generated";
         EXPECT_EQ(result, -1);
         EXPECT_EQ(t.id, -1);
-        EXPECT_EQ(out, found(path) + "\nImage file: '" + path + "' rejected: " + c.reason);
+        EXPECT_EQ(out, said);
 
         // As the fourth cube face it stops the cube map there.
         CubeMapTexture cube;
@@ -516,7 +521,6 @@ TEST_F(SpoiltTextures, BadFilesAreRejectedLikeMissingOnes)
             result = cube.load(facePaths[0], facePaths[1], facePaths[2], path.c_str(), facePaths[4], facePaths[5]);
         });
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(out, found(facePaths[0]) + found(facePaths[1]) + found(facePaths[2]) + found(path) +
-                           "\nImage file: '" + path + "' rejected: " + c.reason);
+        EXPECT_EQ(out, found(facePaths[0]) + found(facePaths[1]) + found(facePaths[2]) + said);
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what the tests need, builds, runs the whole suite
 # (the display tests under an Xvfb of their own), then again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, then the BMP and OBJ fuzzers.
+# AddressSanitizer + UndefinedBehaviorSanitizer, then the Windows build's
+# tests under Wine (tools/windows.sh), then the BMP and OBJ fuzzers.
 #   bash tools/test.sh
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -77,6 +78,9 @@ step "build (build/)" buildTree build
 step "tests (build/)" ctest --test-dir build --output-on-failure --no-tests=error -j2
 step "build with ASan + UBSan (build-asan/)" buildTree build-asan -DSHADERS_SANITIZE=ON
 step "tests with ASan + UBSan (build-asan/)" sanitizedTests
+
+# --- The Windows build: cross-built, its tests run in Wine (own Xvfb) ---
+step "Windows build and tests under Wine (build-windows/)" bash tools/windows.sh
 
 # --- BMP decoder and OBJ model fuzzers (clang + libFuzzer) ---
 if [ -d tests/fuzz ]; then

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -119,9 +120,14 @@ size_t minimumLength(const std::vector<TranscriptPiece>& expected)
 
 ScratchDir::ScratchDir()
 {
-    char pattern[] = "/tmp/shaders-e2e-XXXXXX";
-    if (mkdtemp(pattern) != nullptr)
-        path = pattern;
+    // A name no other directory has, made here and nowhere else.
+    std::random_device random;
+    for (int tries = 0; tries < 100 && path.empty(); ++tries) {
+        const fs::path candidate = fs::temp_directory_path() / ("shaders-e2e-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error))
+            path = candidate.generic_string();
+    }
 }
 
 ScratchDir::~ScratchDir()

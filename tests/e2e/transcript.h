@@ -23,7 +23,7 @@ std::string transcriptMismatch(const std::vector<TranscriptPiece>& expected, con
 // Length of the shortest output that can match.
 size_t minimumLength(const std::vector<TranscriptPiece>& expected);
 
-// A fresh directory under /tmp, removed with everything in it by the destructor.
+// A fresh directory in the temporary folder, removed with everything in it by the destructor.
 struct ScratchDir {
     std::string path;
     ScratchDir();

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/e2e/childProcess.h"
@@ -42,11 +43,26 @@ int channelDistance(uint32_t a, uint32_t b)
     return worst;
 }
 
+// A window can go between finding it and asking about it (another program's,
+// or Wine's short-lived ones): the call then fails, and the test goes on
+// instead of being ended by Xlib's default handler.
+int ignoreVanishedWindows(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        error->error_code == BadMatch)
+        return 0;
+    std::fprintf(stderr, "X error %d on request %d\n", error->error_code, error->request_code);
+    std::exit(1);
+}
+
 }  // namespace
 
 Display* testDisplay()
 {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        XSetErrorHandler(ignoreVanishedWindows);
+        return XOpenDisplay(nullptr);
+    }();
     return display;
 }
 

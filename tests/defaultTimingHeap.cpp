@@ -1,0 +1,4 @@
+#include "tests/timingHeap.h"
+
+// Other allocators have no such setting; their defaults stand.
+void keepFreedMemoryInTheHeap() {}
