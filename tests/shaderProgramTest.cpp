@@ -42,6 +42,16 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+// What reading the file as text gives on this system: the bytes on Linux,
+// CR LF turned into LF on Windows.
+std::string readAsText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // A fresh directory for sources the tests write.
 struct SourceDir {
     ScratchDir scratch;
@@ -141,9 +151,10 @@ TEST(ShaderProgram, SourceWithCrLfLineEndsReachesTheCompilerAsRead)
         captureStdout([&] { p.build(vertexPath.c_str(), fragmentPath.c_str()); });
 
     EXPECT_EQ(console, cleanBuild);
+    const std::string asRead = readAsText(vertexPath);
     EXPECT_EQ(shaderParameter(p.vertexShader, GL_SHADER_SOURCE_LENGTH),
-              static_cast<GLint>(crlf.size() + 1));
-    EXPECT_EQ(shaderSource(p.vertexShader), crlf);
+              static_cast<GLint>(asRead.size() + 1));
+    EXPECT_EQ(shaderSource(p.vertexShader), asRead);
     EXPECT_EQ(programParameter(p.program, GL_LINK_STATUS), GL_TRUE);
 }
 
