@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/dirWatch.h"
 #include "platform/pollingWatch.h"
+#include "tests/e2e/transcript.h"
 
 namespace {
 
@@ -77,21 +77,12 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return false;
 }
 
-std::string scratchFolder()
-{
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("folderWatchTest-" + std::to_string(monotonicMs()) + "-" +
-                               std::to_string(std::rand())))
-                                 .string();
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 // The system's watch, or the polling one on a clock that each read moves on
 // by a whole interval.
 class FolderWatch : public testing::TestWithParam<bool> {
 protected:
-    std::string root;
+    ScratchDir scratch;
+    std::string root = scratch.path;
     DirWatch system;
     PollingWatch polling;
     long long pollingNowMs = 0;
@@ -100,7 +91,6 @@ protected:
 
     void SetUp() override
     {
-        root = scratchFolder();
         std::filesystem::create_directory(root + "/a");
         std::filesystem::create_directory(root + "/b");
         std::ofstream(root + "/a/x.frag") << "old";
@@ -109,11 +99,7 @@ protected:
         ASSERT_EQ(watch(root + "/b"), 1);
         seen.clear();
     }
-    void TearDown() override
-    {
-        closeDirWatch(system);
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { closeDirWatch(system); }
     int watch(const std::string& path)
     {
         return polled() ? watchDirByPolling(polling, path.c_str()) : watchDir(system, path.c_str());
@@ -215,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Unit, FolderWatch, testing::Values(false, true),
 // may have changed in any way, rather than dropping them unsaid.
 TEST(FolderWatchOverflow, burstBeyondTheQueueReportsWholeFolders)
 {
-    const std::string root = scratchFolder();
+    ScratchDir scratch;
+    const std::string root = scratch.path;
     std::filesystem::create_directory(root + "/a");
     DirWatch watch;
     ASSERT_TRUE(openDirWatch(watch));
@@ -230,7 +217,6 @@ TEST(FolderWatchOverflow, burstBeyondTheQueueReportsWholeFolders)
         readDirEvents(watch, collect);
     EXPECT_TRUE(contains(seen, "0:*"));
     closeDirWatch(watch);
-    std::filesystem::remove_all(root);
 }
 
 TEST(FolderWatch, missingFolderIsRefusedAndTheOthersStillWatched)
@@ -238,10 +224,9 @@ TEST(FolderWatch, missingFolderIsRefusedAndTheOthersStillWatched)
     DirWatch watch;
     ASSERT_TRUE(openDirWatch(watch));
     EXPECT_EQ(watchDir(watch, "/nonexistent/shaders"), -1);
-    const std::string folder = scratchFolder();
-    EXPECT_EQ(watchDir(watch, folder.c_str()), 0);
+    ScratchDir folder;
+    EXPECT_EQ(watchDir(watch, folder.path.c_str()), 0);
     PollingWatch polling;
     EXPECT_EQ(watchDirByPolling(polling, "/nonexistent/shaders"), -1);
     closeDirWatch(watch);
-    std::filesystem::remove_all(folder);
 }
