@@ -103,12 +103,10 @@ void reportWatchCost(int rounds, int frames, int warmup)
         pollWatch();
     const double pollUs = 1000.0 * msBetween(start, BenchClock::now()) / calls;
     startAllocCounting();
-    for (int i = 0; i < calls; ++i) {
+    for (int i = 0; i < calls; ++i)
         pollWatch();
-        (void)0;
-    }
     const long hookAllocations = stopAllocCounting().mainThread;
-    std::printf("  pollWatch(): %.3f us per call; pollWatch() + drawWatchStatus() x %d: %ld "
+    std::printf("  pollWatch(): %.3f us per call; pollWatch() x %d: %ld "
                 "allocations\n",
                 pollUs, calls, hookAllocations);
     currentShader = 1;

@@ -40,7 +40,6 @@ const int unitCubeMap = 3;
 const double framesPerSecond = 60.0;
 
 struct AddedMode {
-    std::string stem;
     std::string vertex;
     std::string fragment;
     // Locations found once per build; -1 for what the program does not declare.
@@ -102,17 +101,11 @@ bool addMode(const std::string& stem)
         return false;
     AddedMode& m = added(modeCount);
     m = AddedMode();
-    m.stem = stem;
     m.vertex = stem + ".vert";
     m.fragment = stem + ".frag";
     modeSources[modeCount] = {m.vertex.c_str(), m.fragment.c_str()};
     ++modeCount;
     return true;
-}
-
-const char* addedModeStem(int mode)
-{
-    return added(mode).stem.c_str();
 }
 
 void buildShaderPrograms()

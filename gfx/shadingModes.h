@@ -31,8 +31,6 @@ extern int steppedFrame;
 
 // A mode built from STEM.vert and STEM.frag; false when all are taken.
 bool addMode(const std::string& stem);
-// The stem an added mode was given with.
-const char* addedModeStem(int mode);
 
 // Builds the programs of modes 1 to 5, then the added ones, in mode order.
 void buildShaderPrograms();
