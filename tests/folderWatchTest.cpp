@@ -1,6 +1,7 @@
 // The quiet-time rule on a fake clock, and the folder watches on scratch
 // folders: the system's own and the polling one, each way an editor saves a
-// file, a burst too large for the system's queue, a folder deleted and made again.
+// file (one that keeps its size too), a burst too large for the system's
+// queue, a folder deleted and made again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -181,6 +182,49 @@ TEST_P(FolderWatch, folderDeletedAndMadeAgainIsWatchedAgain)
     std::ofstream(root + "/a/x.frag") << "and saved again";
     EXPECT_TRUE(sees("0:x.frag"));
     EXPECT_FALSE(contains(seen, "1:*")) << "the other folder was never away";
+}
+
+// The folder comes back whole, in one rename, holding the very file it held:
+// nothing happens inside the watched folder itself, so only the report of
+// the whole folder tells that it may have changed.
+TEST_P(FolderWatch, folderBackWithTheSameFilesIsReportedWhole)
+{
+    const auto modified = std::filesystem::last_write_time(root + "/a/x.frag");
+    std::filesystem::remove_all(root + "/a");
+    readAll();
+    seen.clear();
+    std::filesystem::create_directory(root + "/staged");
+    std::ofstream(root + "/staged/x.frag") << "old";
+    std::filesystem::last_write_time(root + "/staged/x.frag", modified);
+    // Where the old folder lingers until the watch lets go of it (Windows),
+    // the rename succeeds a moment later.
+    bool moved = false;
+    const long long start = monotonicMs();
+    while (!contains(seen, "0:*") && monotonicMs() - start < 5000) {
+        if (!moved) {
+            std::error_code error;
+            std::filesystem::rename(root + "/staged", root + "/a", error);
+            moved = !error;
+        }
+        readOnce();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(moved) << "the folder could not be made again";
+    std::string reports;
+    for (const std::string& report : seen)
+        reports += " " + report;
+    EXPECT_TRUE(contains(seen, "0:*")) << "reported:" << reports;
+}
+
+// A save that keeps the size, as changing one digit does: only its time tells.
+TEST_P(FolderWatch, saveOfTheSameSizeIsSeen)
+{
+    const auto modified = std::filesystem::last_write_time(root + "/a/x.frag");
+    std::ofstream(root + "/a/x.frag") << "new";
+    // Set, so that a coarse clock cannot give the save the old file's time.
+    std::filesystem::last_write_time(root + "/a/x.frag", modified + std::chrono::seconds(2));
+    ASSERT_EQ(std::filesystem::file_size(root + "/a/x.frag"), 3u);
+    EXPECT_TRUE(sees("0:x.frag"));
 }
 
 TEST_P(FolderWatch, readingWithNothingPendingReturnsAtOnce)

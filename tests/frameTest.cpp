@@ -2,13 +2,20 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/frameRate.h"
+#include "app/overlay.h"
+#include "app/overlayLayout.h"
 #include "app/renderState.h"
+#include "gfx/shadingModes.h"
 #include "glHelpers.h"
+#include "pathSeparator.h"
 #include "view/camera.h"
 #include "view/input.h"
 
@@ -85,6 +92,20 @@ int countPixels(int left, int top, int width, int height, Test test)
 int whiteInLine(int baseline)
 {
     return countPixels(25, baseline - 16, 320, 21, isWhite);
+}
+
+// Which pixels of the whole width, rows [top, top + height), are white.
+std::vector<bool> whiteMask(int top, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, windowHeight - top - height, windowWidth, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    std::vector<bool> mask;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        mask.push_back(isWhite(Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}));
+    return mask;
 }
 
 class Frame : public testing::Test {
@@ -249,4 +270,45 @@ TEST_F(Frame, ZeroHeightWindowKeepsDrawing)
     drawFrame();
     const Rgba centre = backBufferPixel(400, 300, windowHeight);
     EXPECT_GT(centre[0], 40) << describe(centre);
+}
+
+// What --info draws under the key hint, pixel for pixel: the text a learner
+// should read, drawn in the overlay's font at the line's place.
+TEST_F(Frame, ModeLineShowsTheModeAndItsFilesVertexShaderFirst)
+{
+    ASSERT_TRUE(addMode("mine/toon"));
+    const std::string shaders = std::string("shaders") + PATH_SEPARATOR;
+    struct Case {
+        int mode;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, "0: fixed-function pipeline (no shader files)"},
+        {5, "5: cube mapping (" + shaders + "cubeMapping.vert, " + shaders + "cubeMapping.frag)"},
+        {shadingModeCount, "6: added mode (mine/toon.vert, mine/toon.frag)"},
+    };
+    const float baseline = overlayFirstBaseline + 2 * overlayLineStep;
+    // Below the key hint's descenders, down to this line's.
+    const int top = static_cast<int>(baseline) - 15;
+    const int rows = 20;
+    overlayModeLine = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        currentShader = c.mode;
+        drawFrame();
+        const std::vector<bool> drawn = whiteMask(top, rows);
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        beginOverlay();
+        drawText(overlayLeft, baseline, overlayFont, c.text.c_str());
+        endOverlay();
+        const std::vector<bool> expected = whiteMask(top, rows);
+        ASSERT_GT(std::count(expected.begin(), expected.end(), true), 200);
+        int differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            differing += drawn[i] != expected[i];
+        EXPECT_EQ(differing, 0) << "pixels of the line unlike the text";
+    }
+    overlayModeLine = false;
+    currentShader = 0;
 }

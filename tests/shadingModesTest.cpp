@@ -1,5 +1,6 @@
-// The six shading modes against the real driver: which program is current,
-// what its uniforms hold, and what the frame looks like.
+// The six shading modes, and a mode added beside them, against the real
+// driver: which program is current, what its uniforms hold, and what the
+// frame looks like.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -8,18 +9,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
+#include "tests/e2e/transcript.h"
 #include "view/camera.h"
 
 namespace {
+
+// Before main, so before the toolkit starts its clock.
+const auto processStart = std::chrono::steady_clock::now();
 
 // The console blocks are checked elsewhere; keep them out of this output.
 void buildQuietly()
@@ -33,6 +41,16 @@ void buildQuietly()
     dup2(saved, fileno(stdout));
     close(saved);
     std::fclose(sink);
+}
+
+// Adds a mode, before start-up builds it, that uses the uniforms sent every frame.
+void addProbeMode(const std::string& folder)
+{
+    std::ofstream(folder + "/probe.vert") << "#version 110\nvoid main() { gl_Position = ftransform(); }\n";
+    std::ofstream(folder + "/probe.frag")
+        << "#version 110\nuniform vec4 ViewPosition;\nuniform float time;\n"
+           "void main() { gl_FragColor = ViewPosition + vec4(time); }\n";
+    ASSERT_TRUE(addMode(folder + "/probe"));
 }
 
 void startUp()
@@ -172,24 +190,69 @@ TEST(ShadingModes, ApplyShaderMakesTheModesProgramCurrentWithItsUniforms)
     }
 }
 
-TEST(ShadingModes, ViewPositionFollowsTheCamera)
+TEST(ShadingModes, ViewPositionFollowsTheCameraInModeFiveAndAddedModes)
 {
+    ScratchDir dir;
+    ASSERT_NO_FATAL_FAILURE(addProbeMode(dir.path));
     startUp();
-    currentShader = 5;
-    const unsigned int program = shaderPrograms[5].program;
-    applyShader();
-    expectViewPositionIsTheEye(program);
+    const int added = shadingModeCount;
+    ASSERT_TRUE(shaderPrograms[added].linked());
+    auto expectBothFollow = [&] {
+        for (int mode : {5, added}) {
+            SCOPED_TRACE(mode);
+            currentShader = mode;
+            applyShader();
+            expectViewPositionIsTheEye(shaderPrograms[mode].program);
+        }
+    };
+    expectBothFollow();
 
     camera.rotateAroundUp(0.7);
     camera.rotateAroundRight(-0.4);
-    applyShader();
-    expectViewPositionIsTheEye(program);
+    expectBothFollow();
     EXPECT_NE(camera.direction.x, 0.0f);
 
     cameraDistance = 11.5f;
     camera.target = {0.25f, -0.5f, 1.0f};
-    applyShader();
-    expectViewPositionIsTheEye(program);
+    expectBothFollow();
+}
+
+// Without --frames an added mode's `time` runs with the clock, in seconds.
+TEST(ShadingModes, TimeOfAnAddedModeIsSecondsSinceTheStart)
+{
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    ScratchDir dir;
+    ASSERT_NO_FATAL_FAILURE(addProbeMode(dir.path));
+    startUp();
+    ASSERT_EQ(steppedFrame, -1);
+    currentShader = shadingModeCount;
+    const unsigned int program = shaderPrograms[currentShader].program;
+    const GLint location = glGetUniformLocation(program, "time");
+    ASSERT_NE(location, -1);
+    auto timeSent = [&] {
+        applyShader();
+        float time = -1.0f;
+        glGetUniformfv(program, location, &time);
+        return static_cast<double>(time);
+    };
+    // The toolkit's clock counts whole milliseconds (Windows' perhaps coarser).
+    const double slack = 0.02;
+
+    const Clock::time_point before = Clock::now();
+    const double first = timeSent();
+    const Clock::time_point after = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Clock::time_point beforeSecond = Clock::now();
+    const double second = timeSent();
+    const Clock::time_point afterSecond = Clock::now();
+
+    EXPECT_GE(first, 0.0);
+    EXPECT_LE(first, seconds(processStart, after) + slack) << "longer than this process has run";
+    EXPECT_GE(second - first, seconds(after, beforeSecond) - slack);
+    EXPECT_LE(second - first, seconds(before, afterSecond) + slack);
 }
 
 TEST(ShadingModes, ModeWhoseProgramFailedToLinkDrawsWithTheFixedPipeline)

@@ -1,7 +1,7 @@
 // Modes added with --add-mode, with the real program: their console blocks,
-// the uniforms they receive (written out as colours), S going through them,
-// the --info line and the failures shown on screen; and the line said when
-// there is no display.
+// the uniforms they receive (written out as colours; `resolution` also as
+// the window is resized), S going through them, the --info line and the
+// failures shown on screen; and the line said when there is no display.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +45,12 @@ Rgb pixel(const RgbImage& image, int x, int y)
 {
     const unsigned char* p = &image.rgb[3 * (static_cast<size_t>(y) * image.width + x)];
     return {p[0], p[1], p[2]};
+}
+
+Rgb pixel(const Screenshot& shot, int x, int y)
+{
+    const uint32_t p = shot.at(x, y);
+    return {static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff), static_cast<int>(p & 0xff)};
 }
 
 bool near(const Rgb& a, const Rgb& b, int tolerance)
@@ -168,6 +174,35 @@ TEST_F(AddedModes, eachUniformReachesTheShader)
         const Rgb middle = pixel(image, image.width / 2, image.height / 2);
         EXPECT_TRUE(near(middle, c.expected, 2)) << "middle " << middle << ", expected " << c.expected;
     }
+}
+
+// Where each pixel lies in the window, as a colour: (0.5, 0.5) in the middle
+// at any size, as long as `resolution` is the size the window has now.
+TEST_F(AddedModes, resolutionFollowsTheWindowAsItIsResized)
+{
+    writeMode(dir.path + "/place", "uniform vec2 resolution;",
+              "vec4(gl_FragCoord.xy / resolution, 0.0, 1.0)");
+    ProgramRun run;
+    ASSERT_TRUE(run.startDrawing(dir.path, {}, {"--add-mode", "place", "--mode", "6", "--size", "320x240"}))
+        << run.child.err;
+    const Rgb half = {128, 128, 0};
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{320, 240}, Size{200, 300}, Size{480, 160}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ASSERT_TRUE(resizeWindow(testDisplay(), run.window, size.width, size.height, 5000));
+        // Frames drawn before the program saw the new size may still be on screen.
+        Rgb middle{-1, -1, -1};
+        const long long deadline = nowMs() + 10000;
+        while (!near(middle, half, 2) && nowMs() < deadline) {
+            const Screenshot shot = run.settledScreenshot();
+            if (shot.width == size.width && shot.height == size.height)
+                middle = pixel(shot, size.width / 2, size.height / 2);
+        }
+        EXPECT_TRUE(near(middle, half, 2)) << "middle " << middle << ", expected " << half;
+    }
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
 }
 
 TEST_F(AddedModes, sGoesFromModeFiveThroughTheAddedModesBackToZero)

@@ -131,6 +131,21 @@ int differingPixels(const Screenshot& a, const Screenshot& b, int x0, int y0, in
     return count;
 }
 
+bool resizeWindow(Display* display, Window window, int width, int height, int timeoutMs)
+{
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    const long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        const WindowGeometry g = windowGeometry(display, window);
+        if (g.width == width && g.height == height)
+            return true;
+        if (nowMs() > deadline)
+            return false;
+        sleepMs(10);
+    }
+}
+
 void movePointer(Display* display, int screenX, int screenY)
 {
     XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);

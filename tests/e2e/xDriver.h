@@ -35,6 +35,9 @@ int litPixels(const Screenshot& shot, int firstRow);
 // Pixels that differ by more than a small tolerance inside the given rectangle.
 int differingPixels(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1);
 
+// Asks for a new size and waits until the window has it; false after `timeoutMs`.
+bool resizeWindow(Display* display, Window window, int width, int height, int timeoutMs);
+
 void movePointer(Display* display, int screenX, int screenY);
 void setButton(Display* display, unsigned button, bool down);
 void tapKey(Display* display, unsigned long keysym, bool shifted);
