@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +23,17 @@ const ShaderKind fragmentKind = {GL_FRAGMENT_SHADER, "\n--Fragment Shader Info--
 const char programBanner[] = "\n--Shader Program Info--\n";
 const char programClosing[] = "\n-----------------------\n";
 
+// Older Notepad starts a UTF-8 file with these bytes, which the compiler's
+// preprocessor takes for text before the first directive.
+const char byteOrderMark[] = "\xEF\xBB\xBF";
+
+const char* withoutByteOrderMark(const char* source, std::size_t size)
+{
+    const std::size_t markSize = sizeof byteOrderMark - 1;
+    return size >= markSize && std::memcmp(source, byteOrderMark, markSize) == 0 ? source + markSize
+                                                                                : source;
+}
+
 unsigned int loadShader(const ShaderKind& kind, const char* path)
 {
     std::fputs(kind.banner, stdout);
@@ -36,7 +48,7 @@ unsigned int loadShader(const ShaderKind& kind, const char* path)
         std::fputs("File not found\n", stdout);
         return shader;
     }
-    const GLchar* sources[] = {source};
+    const GLchar* sources[] = {withoutByteOrderMark(source, size)};
     glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
     printShaderLog(shader);
