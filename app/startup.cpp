@@ -11,6 +11,8 @@
 #include "app/runOptions.h"
 #include "app/renderState.h"
 #include "gfx/shadingModes.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
 #include "platform/displayCheck.h"
 #include "gfx/textureSet.h"
 #include "view/input.h"
@@ -45,6 +47,8 @@ bool checkOpenGl20()
 
 int runProgram(int argc, char** argv)
 {
+    useUnicodeArguments(&argc, &argv);
+    setUpConsole();
     // Before the toolkit, which needs a display: --help and errors do not.
     const CommandLine commandLine = parseCommandLine(&argc, argv);
     if (commandLine.outcome != CommandLineOutcome::run)

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 
 struct ShaderKind {
@@ -38,7 +40,7 @@ unsigned int loadShader(const ShaderKind& kind, const char* path)
 {
     std::fputs(kind.banner, stdout);
     const GLuint shader = glCreateShader(kind.type);
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openFile(path, "r");
     std::size_t size = 0;
     char* source = file != nullptr ? readOpenFile(file, &size) : nullptr;
     if (file != nullptr)

@@ -1,0 +1,4 @@
+#include "platform/console.h"
+
+// A terminal takes the bytes as they are.
+void setUpConsole() {}
