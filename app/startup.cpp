@@ -45,14 +45,28 @@ bool checkOpenGl20()
     return supported;
 }
 
+void endWithError(int status)
+{
+    // A window left open while the console waits would stop answering; the
+    // toolkit closes it at its next event.
+    glutDestroyWindow(glutGetWindow());
+    glutMainLoopEvent();
+    holdConsoleOnError();
+    std::exit(status);
+}
+
 int runProgram(int argc, char** argv)
 {
     useUnicodeArguments(&argc, &argv);
     setUpConsole();
     // Before the toolkit, which needs a display: --help and errors do not.
     const CommandLine commandLine = parseCommandLine(&argc, argv);
-    if (commandLine.outcome != CommandLineOutcome::run)
-        return reportCommandLine(commandLine);
+    if (commandLine.outcome != CommandLineOutcome::run) {
+        const int status = reportCommandLine(commandLine);
+        if (status != 0)
+            holdConsoleOnError();
+        return status;
+    }
     const Options& options = commandLine.options;
     for (const std::string& stem : options.addedModes)
         addMode(stem);
@@ -62,7 +76,7 @@ int runProgram(int argc, char** argv)
     endDisplayCheck();
     registerCallbacks();
     if (!checkOpenGl20())
-        std::exit(1);
+        endWithError(1);
     initRenderState();
     buildShaderPrograms();
     setupTextures();

@@ -1,4 +1,6 @@
 #include "platform/console.h"
 
-// A terminal takes the bytes as they are.
+// A terminal takes the bytes as they are and outlives the program.
 void setUpConsole() {}
+
+void holdConsoleOnError() {}

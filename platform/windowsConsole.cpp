@@ -26,3 +26,17 @@ void setUpConsole()
     if (SetConsoleOutputCP(CP_UTF8))
         std::atexit(restoreCodePage);
 }
+
+void holdConsoleOnError()
+{
+    DWORD processes[2];
+    DWORD mode = 0;
+    if (GetConsoleProcessList(processes, 2) != 1 ||
+        GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0)
+        return;
+    std::fflush(stdout);
+    std::fputs("\nPress Enter to close this window.", stderr);
+    std::fflush(stderr);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
