@@ -45,13 +45,29 @@ bool checkOpenGl20()
     return supported;
 }
 
+namespace {
+
+// So that the message can be read before the console closes.
+void waitForEnter()
+{
+    std::fflush(stdout);
+    std::fputs("\nPress Enter to close this window.", stderr);
+    std::fflush(stderr);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
+
+}  // namespace
+
 void endWithError(int status)
 {
-    // A window left open while the console waits would stop answering; the
-    // toolkit closes it at its next event.
-    glutDestroyWindow(glutGetWindow());
-    glutMainLoopEvent();
-    holdConsoleOnError();
+    if (consoleClosesWithProgram()) {
+        // A window left open while the console waits would stop answering;
+        // the toolkit closes it at its next event.
+        glutDestroyWindow(glutGetWindow());
+        glutMainLoopEvent();
+        waitForEnter();
+    }
     std::exit(status);
 }
 
@@ -63,8 +79,8 @@ int runProgram(int argc, char** argv)
     const CommandLine commandLine = parseCommandLine(&argc, argv);
     if (commandLine.outcome != CommandLineOutcome::run) {
         const int status = reportCommandLine(commandLine);
-        if (status != 0)
-            holdConsoleOnError();
+        if (status != 0 && consoleClosesWithProgram())
+            waitForEnter();
         return status;
     }
     const Options& options = commandLine.options;

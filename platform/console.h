@@ -7,7 +7,7 @@
 // it was when the program ends.
 void setUpConsole();
 
-// Before the program ends on an error. A console the program has to itself,
-// as when it is started from the desktop, closes with it and takes the
-// message along: there, wait for Enter. Nothing where a shell shares it.
-void holdConsoleOnError();
+// Whether the console is the program's alone and closes with it, as when
+// the program is started from the desktop, and reads from the keyboard.
+// False where a shell shares it, and where terminals outlive the program.
+bool consoleClosesWithProgram();

@@ -3,4 +3,7 @@
 // A terminal takes the bytes as they are and outlives the program.
 void setUpConsole() {}
 
-void holdConsoleOnError() {}
+bool consoleClosesWithProgram()
+{
+    return false;
+}

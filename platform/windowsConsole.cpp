@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -27,16 +26,10 @@ void setUpConsole()
         std::atexit(restoreCodePage);
 }
 
-void holdConsoleOnError()
+bool consoleClosesWithProgram()
 {
     DWORD processes[2];
     DWORD mode = 0;
-    if (GetConsoleProcessList(processes, 2) != 1 ||
-        GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0)
-        return;
-    std::fflush(stdout);
-    std::fputs("\nPress Enter to close this window.", stderr);
-    std::fflush(stderr);
-    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
-    }
+    return GetConsoleProcessList(processes, 2) == 1 &&
+           GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
