@@ -22,9 +22,9 @@ int framesDrawn = 0;
 void finishRun()
 {
     const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot);
+    glutSwapBuffers();
     if (!saved)
         endWithError(1);
-    glutSwapBuffers();
     std::exit(0);
 }
 
