@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "gfx/shadingModes.h"
+#include "helpConventions.h"
 
 const char usageText[] =
-    "Usage: shaders [OPTION]... (X options such as -display go to the toolkit)\n"
+    "Usage: shaders [OPTION]..." TOOLKIT_OPTIONS_NOTE "\n"
     "  --mode N           start in shading mode N, 0 to 5, 6 on for added modes\n"
     "  --wireframe        start with polygons in wireframe (A switches back)\n"
     "  --size WxH         window size in pixels, each from 1 to 8192 (default 800x600)\n"
@@ -147,6 +148,10 @@ CommandLine parseCommandLine(int* argc, char** argv)
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         const char* arg = argv[i];
+        if (isSystemHelpOption(arg)) {
+            result.outcome = CommandLineOutcome::help;
+            return result;
+        }
         if (std::strncmp(arg, "--", 2) != 0 || arg[2] == '\0') {
             argv[kept++] = argv[i];
             continue;

@@ -34,7 +34,8 @@ struct CommandLine {
 
 // Reads the program's own "--" options and takes them out of argv, leaving
 // everything else (the toolkit's X options such as -display) for the toolkit.
-// Stops at --help or at the first bad option.
+// Stops at --help (or the system's own way to ask, "/?" on Windows) or at
+// the first bad option.
 CommandLine parseCommandLine(int* argc, char** argv);
 
 // One line per option, each ending with a line end.

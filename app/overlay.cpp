@@ -47,7 +47,7 @@ void layOutExtraLines()
     extra.lines.clear();
     const int width = windowWidth - 2 * static_cast<int>(overlayLeft);
     auto add = [&](const std::string& text) {
-        for (std::string& line : wrapToWidth(text, width, overlayCharWidth))
+        for (std::string& line : wrapToWidth(foldToAscii(text), width, overlayCharWidth))
             extra.lines.push_back(std::move(line));
     };
     if (overlayModeLine) {

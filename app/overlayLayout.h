@@ -19,3 +19,9 @@ std::string describeMode(int mode, const char* what, const char* vertex, const c
 // Each line holds at least one character, however narrow the width.
 std::vector<std::string> wrapToWidth(const std::string& text, int width,
                                      int (*charWidth)(unsigned char));
+
+// The overlay's bitmap font draws ASCII only: the UTF-8 letters of European
+// languages become their base letters (č -> c, Ž -> Z, ß -> ss), a few
+// dashes, quotes and spaces their ASCII look-alikes, anything else (and a byte
+// that is not UTF-8) '?'. ASCII text comes back as it is.
+std::string foldToAscii(const std::string& text);

@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/problems.h"
 #include "app/screenshot.h"
+#include "app/startup.h"
 #include "app/watch.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
@@ -22,7 +23,9 @@ void finishRun()
 {
     const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot);
     glutSwapBuffers();
-    std::exit(saved ? 0 : 1);
+    if (!saved)
+        endWithError(1);
+    std::exit(0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app/runOptions.h"
 #include "app/renderState.h"
 #include "gfx/shadingModes.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
 #include "platform/displayCheck.h"
 #include "gfx/textureSet.h"
 #include "view/input.h"
@@ -43,12 +45,44 @@ bool checkOpenGl20()
     return supported;
 }
 
+namespace {
+
+// So that the message can be read before the console closes.
+void waitForEnter()
+{
+    std::fflush(stdout);
+    std::fputs("\nPress Enter to close this window.", stderr);
+    std::fflush(stderr);
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
+
+}  // namespace
+
+void endWithError(int status)
+{
+    if (consoleClosesWithProgram()) {
+        // A window left open while the console waits would stop answering;
+        // the toolkit closes it at its next event.
+        glutDestroyWindow(glutGetWindow());
+        glutMainLoopEvent();
+        waitForEnter();
+    }
+    std::exit(status);
+}
+
 int runProgram(int argc, char** argv)
 {
+    useUnicodeArguments(&argc, &argv);
+    setUpConsole();
     // Before the toolkit, which needs a display: --help and errors do not.
     const CommandLine commandLine = parseCommandLine(&argc, argv);
-    if (commandLine.outcome != CommandLineOutcome::run)
-        return reportCommandLine(commandLine);
+    if (commandLine.outcome != CommandLineOutcome::run) {
+        const int status = reportCommandLine(commandLine);
+        if (status != 0 && consoleClosesWithProgram())
+            waitForEnter();
+        return status;
+    }
     const Options& options = commandLine.options;
     for (const std::string& stem : options.addedModes)
         addMode(stem);
@@ -58,7 +92,7 @@ int runProgram(int argc, char** argv)
     endDisplayCheck();
     registerCallbacks();
     if (!checkOpenGl20())
-        std::exit(1);
+        endWithError(1);
     initRenderState();
     buildShaderPrograms();
     setupTextures();

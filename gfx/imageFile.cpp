@@ -1,10 +1,12 @@
 #include "gfx/imageFile.h"
 
+#include "platform/files.h"
+
 char lastImageProblem[imageProblemSize] = "";
 
 std::FILE* openImageFile(const char* path)
 {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openFile(path, "rb");
     if (file != nullptr) {
         std::printf("\nImage file: '%s' found!", path);
         return file;

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -22,11 +25,22 @@ const ShaderKind fragmentKind = {GL_FRAGMENT_SHADER, "\n--Fragment Shader Info--
 const char programBanner[] = "\n--Shader Program Info--\n";
 const char programClosing[] = "\n-----------------------\n";
 
+// Older Notepad starts a UTF-8 file with these bytes, which the compiler's
+// preprocessor takes for text before the first directive.
+const char byteOrderMark[] = "\xEF\xBB\xBF";
+
+const char* withoutByteOrderMark(const char* source, std::size_t size)
+{
+    const std::size_t markSize = sizeof byteOrderMark - 1;
+    return size >= markSize && std::memcmp(source, byteOrderMark, markSize) == 0 ? source + markSize
+                                                                                : source;
+}
+
 unsigned int loadShader(const ShaderKind& kind, const char* path)
 {
     std::fputs(kind.banner, stdout);
     const GLuint shader = glCreateShader(kind.type);
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openFile(path, "r");
     std::size_t size = 0;
     char* source = file != nullptr ? readOpenFile(file, &size) : nullptr;
     if (file != nullptr)
@@ -36,7 +50,7 @@ unsigned int loadShader(const ShaderKind& kind, const char* path)
         std::fputs("File not found\n", stdout);
         return shader;
     }
-    const GLchar* sources[] = {source};
+    const GLchar* sources[] = {withoutByteOrderMark(source, size)};
     glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
     printShaderLog(shader);

@@ -245,13 +245,16 @@ std::string meshFromObjText(const char* text, std::size_t size, Mesh& mesh)
 std::string loadObjFile(const std::string& path, Mesh& mesh)
 {
     mesh = Mesh();
+    // One name for the check and the read, taken as UTF-8: a path made from a
+    // plain string reads it in Windows' code page, which lacks most letters.
+    const std::filesystem::path name = std::filesystem::u8path(path);
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
     if (!std::filesystem::exists(status))
         return "no such file";
     if (std::filesystem::is_directory(status))
         return "it is a directory";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(name, std::ios::binary);
     if (!in)
         return "it cannot be opened";
     in.seekg(0, std::ios::end);

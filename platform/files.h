@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <string>
 
-// What writing and reading whole files needs from the system. Failures
-// leave the reason in errno.
+// What writing and reading whole files needs from the system. Paths are
+// UTF-8 on Windows and bytes elsewhere, as the command line gives them.
+// Failures leave the reason in errno.
+
+// std::fopen, for any name the path holds.
+std::FILE* openFile(const char* path, const char* mode);
 
 // A new file beside `path`, opened exclusively for binary writing; its name
 // goes to `temporary`. Null on failure.

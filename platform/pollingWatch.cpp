@@ -13,7 +13,8 @@ bool listFiles(const std::string& path, std::vector<PolledFile>& files)
 {
     files.clear();
     std::error_code error;
-    fs::directory_iterator entries(path, error);
+    // UTF-8 names in and out, whatever the system's code page.
+    fs::directory_iterator entries(fs::u8path(path), error);
     if (error)
         return false;
     for (const fs::directory_entry& entry : entries) {
@@ -23,7 +24,7 @@ bool listFiles(const std::string& path, std::vector<PolledFile>& files)
         const auto modified = entry.last_write_time(error);
         if (error)
             continue;
-        files.push_back({entry.path().filename().string(), static_cast<unsigned long long>(size),
+        files.push_back({entry.path().filename().u8string(), static_cast<unsigned long long>(size),
                          static_cast<long long>(modified.time_since_epoch().count())});
     }
     std::sort(files.begin(), files.end(),

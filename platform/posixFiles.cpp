@@ -6,6 +6,11 @@
 
 #include <cerrno>
 
+std::FILE* openFile(const char* path, const char* mode)
+{
+    return std::fopen(path, mode);
+}
+
 std::FILE* createTemporaryBeside(const std::string& path, std::string& temporary)
 {
     temporary = path + ".tmp-" + std::to_string(getpid());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "wideText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void closeFolder(WatchedFolder& folder)
 // Opened so that the folder can still be renamed or deleted by others.
 bool openFolder(WatchedFolder& folder)
 {
-    folder.handle = CreateFileA(folder.path.c_str(), FILE_LIST_DIRECTORY,
+    folder.handle = CreateFileW(widened(folder.path).c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
                                 nullptr);
@@ -68,14 +69,10 @@ void reportNames(int dir, const WatchedFolder& folder, DirEventHandler onEvent)
 {
     for (DWORD at = 0;;) {
         const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(folder.buffer + at);
-        char name[MAX_PATH * 3];
-        const int length = WideCharToMultiByte(
-            CP_ACP, 0, info->FileName, static_cast<int>(info->FileNameLength / sizeof(WCHAR)), name,
-            sizeof name - 1, nullptr, nullptr);
-        if (length > 0) {
-            name[length] = '\0';
-            onEvent(dir, name);
-        }
+        const std::string name =
+            narrowed(info->FileName, static_cast<int>(info->FileNameLength / sizeof(WCHAR)));
+        if (!name.empty())
+            onEvent(dir, name.c_str());
         if (info->NextEntryOffset == 0)
             return;
         at += info->NextEntryOffset;
@@ -84,7 +81,7 @@ void reportNames(int dir, const WatchedFolder& folder, DirEventHandler onEvent)
 
 bool isFolder(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(widened(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "wideText.h"
+
 namespace {
 
 // The C library's errno for what MoveFileEx reports, for one message style.
@@ -30,20 +32,26 @@ int errnoOf(DWORD error)
 
 }  // namespace
 
+// The narrow calls read a name in the ANSI code page: the wide ones take any.
+std::FILE* openFile(const char* path, const char* mode)
+{
+    return _wfopen(widened(path).c_str(), widened(mode).c_str());
+}
+
 std::FILE* createTemporaryBeside(const std::string& path, std::string& temporary)
 {
     temporary = path + ".tmp-" + std::to_string(_getpid());
     // Binary: text mode would turn every LF byte of the data into CR LF.
-    const int fd = _open(temporary.c_str(),
-                         _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                         _S_IREAD | _S_IWRITE);
+    const int fd = _wopen(widened(temporary).c_str(),
+                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
     if (fd < 0)
         return nullptr;
     std::FILE* file = _fdopen(fd, "wb");
     if (file == nullptr) {
         const int error = errno;
         _close(fd);
-        _unlink(temporary.c_str());
+        _wunlink(widened(temporary).c_str());
         errno = error;
     }
     return file;
@@ -57,7 +65,7 @@ bool flushToDisk(std::FILE* file)
 bool replaceFile(const std::string& temporary, const std::string& path)
 {
     // A plain rename refuses to replace an existing file here.
-    if (MoveFileExA(temporary.c_str(), path.c_str(),
+    if (MoveFileExW(widened(temporary).c_str(), widened(path).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
         return true;
     errno = errnoOf(GetLastError());
@@ -66,7 +74,7 @@ bool replaceFile(const std::string& temporary, const std::string& path)
 
 bool removeFile(const std::string& path)
 {
-    return _unlink(path.c_str()) == 0;
+    return _wunlink(widened(path).c_str()) == 0;
 }
 
 bool isRegularFile(std::FILE* file)

@@ -69,3 +69,31 @@ TEST(OverlayLayout, ModeLineNamesNumberWhatAndFiles)
     EXPECT_EQ(describeMode(7, "added mode", "/tmp/x/toon.vert", "/tmp/x/toon.frag", "models/sphere.obj"),
               "7: added mode (/tmp/x/toon.vert, /tmp/x/toon.frag) on models/sphere.obj");
 }
+
+TEST(OverlayLayout, FoldsWhatTheBitmapFontLacksIntoAscii)
+{
+    struct Case {
+        const char* text;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"S - promjena programa za sjencanje", "S - promjena programa za sjencanje"},
+        {"moji/čaša.frag", "moji/casa.frag"},
+        {"ČĆŠŽĐ čćšžđ", "CCSZD ccszd"},
+        {"Učenik\\Desktop\\Učim shadere", "Ucenik\\Desktop\\Ucim shadere"},
+        {"Größe Œuvre Ærø ĳs", "Grosse OEuvre AEro ijs"},
+        {"àéîõü ÀÉÎÕÜ ÿ Ÿ ſ", "aeiou AEIOU y Y s"},
+        {"a\xC2\xA0" "b \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x99 \xE2\x80\xA6", "a b - \"q\" ' ..."},
+        // No base letter: one '?' a character, whatever its length.
+        {"шейдер", "??????"},
+        {"a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80" "c", "a?b?c"},
+        // Not UTF-8: a '?' a byte, and what follows is read afresh.
+        {"\xC4" "x", "?x"},
+        {"\x8D" "\xBF", "??"},
+        {"\xE4\xB8", "??"},
+        {"\xC0\xAF \xE0\x80\xAF \xF8\x88\x80\x80\x80", "?? ??? ?????"},
+        {"\xF4\x90\x80\x80", "????"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(foldToAscii(c.text), c.drawn) << c.text;
+}

@@ -158,6 +158,30 @@ TEST(ShaderProgram, SourceWithCrLfLineEndsReachesTheCompilerAsRead)
     EXPECT_EQ(programParameter(p.program, GL_LINK_STATUS), GL_TRUE);
 }
 
+// Older Notepad saves UTF-8 with a byte-order mark, which the compiler's
+// preprocessor refuses: the mark is dropped, the rest reaches it as read.
+TEST(ShaderProgram, ByteOrderMarkIsDroppedBeforeCompiling)
+{
+    SourceDir dir;
+    std::string notepadVertex = "\xEF\xBB\xBF";
+    for (const char* c = goodVertex; *c != '\0'; ++c)
+        notepadVertex += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+    const std::string vertexPath = dir.write("notepad.vert", notepadVertex);
+    const std::string fragmentPath = dir.write("marked.frag", std::string("\xEF\xBB\xBF") + goodFragment);
+
+    ShaderProgram p;
+    const std::string console =
+        captureStdout([&] { p.build(vertexPath.c_str(), fragmentPath.c_str()); });
+
+    EXPECT_EQ(console, cleanBuild);
+    EXPECT_EQ(shaderParameter(p.vertexShader, GL_COMPILE_STATUS), GL_TRUE) << shaderLog(p.vertexShader);
+    EXPECT_EQ(shaderParameter(p.fragmentShader, GL_COMPILE_STATUS), GL_TRUE)
+        << shaderLog(p.fragmentShader);
+    EXPECT_EQ(programParameter(p.program, GL_LINK_STATUS), GL_TRUE);
+    EXPECT_EQ(shaderSource(p.vertexShader), readAsText(vertexPath).substr(3));
+    EXPECT_EQ(shaderSource(p.fragmentShader), goodFragment);
+}
+
 // A source that cannot be read, whatever the reason, shows "File not found"
 // after its banner and no closing line; the link then fails and says so.
 TEST(ShaderProgram, UnreadableSourceIsReportedAndTheLinkFails)

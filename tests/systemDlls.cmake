@@ -1,6 +1,6 @@
 # Fails when PROGRAM imports a DLL that Windows itself does not ship.
 cmake_minimum_required(VERSION 3.20)
-set(systemDlls advapi32 gdi32 glu32 kernel32 msvcrt opengl32 user32 winmm)
+set(systemDlls advapi32 gdi32 glu32 kernel32 msvcrt opengl32 shell32 user32 winmm)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")

@@ -284,6 +284,25 @@ TEST_F(AddedModes, infoNamesTheModeAndFailuresShowWrappedToTheWindow)
         << "text in the right margin";
 }
 
+// The bitmap font has no č: the mode line draws it as c, so a mode named in
+// Croatian looks exactly like the same mode named in ASCII.
+TEST_F(AddedModes, infoDrawsLettersBeyondAsciiAsTheirBaseLetters)
+{
+    writeMode(dir.path + "/čaše/čaša", "", "vec4(1.0, 0.0, 0.0, 1.0)");
+    writeMode(dir.path + "/case/casa", "", "vec4(1.0, 0.0, 0.0, 1.0)");
+    RgbImage pictures[2];
+    const char* const stems[] = {"čaše/čaša", "case/casa"};
+    for (int i = 0; i < 2; ++i) {
+        ProgramRun run;
+        ASSERT_NO_FATAL_FAILURE(render({"--add-mode", stems[i], "--mode", "6", "--info", "--size",
+                                        "480x120", "--frames", "1"},
+                                       pictures[i], run));
+        EXPECT_EQ(run.child.out.find("File not found"), std::string::npos) << stems[i];
+    }
+    EXPECT_GT(whiteOnLine(pictures[0], 2), 100) << "the mode line";
+    EXPECT_TRUE(pictures[0].rgb == pictures[1].rgb) << "the two mode lines differ";
+}
+
 TEST(NoDisplay, saysSoInOneLineBeforeTheToolkitAndNamesXvfbRun)
 {
     struct Case {

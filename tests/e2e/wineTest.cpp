@@ -44,30 +44,47 @@ std::vector<TranscriptPiece> asWindowsConsole(std::vector<TranscriptPiece> piece
     return pieces;
 }
 
-// A folder with shaders.exe alone in it, and the project's resources unless told otherwise.
+// A folder with shaders.exe alone in it, and the project's resources unless
+// told otherwise; `under` the scratch folder when given, made as needed.
 struct ProgramFolder {
-    ScratchDir dir;
-    explicit ProgramFolder(bool withResources = true)
+    ScratchDir scratch;
+    std::string path;
+    explicit ProgramFolder(bool withResources = true, const std::string& under = "")
+        : path(under.empty() ? scratch.path : scratch.path + "/" + under)
     {
-        fs::copy_file(SHADERS_WINDOWS_PROGRAM, fs::path(dir.path) / "shaders.exe");
+        fs::create_directories(path);
+        fs::copy_file(SHADERS_WINDOWS_PROGRAM, fs::path(path) / "shaders.exe");
         if (!withResources)
             return;
-        copyProjectShaders(dir.path);
+        copyProjectShaders(path);
         for (const char* folder : {"textures", "models"})
-            fs::copy(fs::path(SHADERS_SOURCE_DIR) / folder, fs::path(dir.path) / folder,
+            fs::copy(fs::path(SHADERS_SOURCE_DIR) / folder, fs::path(path) / folder,
                      fs::copy_options::recursive);
     }
-    std::string file(const std::string& relative) const { return dir.path + "/" + relative; }
+    std::string file(const std::string& relative) const { return path + "/" + relative; }
 };
 
-// Starts shaders.exe in its folder through Wine's loader.
+// Wine's own locale: with C.UTF-8, names from here reach Windows as the UTF-8
+// they are, and the ANSI code page, which the program must not depend on, is
+// 1252, as on an English or German Windows (checked below).
+const char* const wineLocale[] = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
+
+// Starts a Windows program in `workDir` through Wine's loader.
+bool startInWine(ProgramRun& run, const std::string& exe, const std::string& workDir,
+                 std::vector<std::string> env, std::vector<std::string> args)
+{
+    run.program = SHADERS_WINE;
+    args.insert(args.begin(), exe);
+    env.insert(env.end(), {"WINEPREFIX=" SHADERS_WINE_PREFIX, "WINEDEBUG=-all"});
+    env.insert(env.end(), std::begin(wineLocale), std::end(wineLocale));
+    return run.start(workDir, env, args);
+}
+
+// Starts shaders.exe in its folder.
 bool startInWine(ProgramRun& run, const ProgramFolder& folder, std::vector<std::string> env,
                  std::vector<std::string> args)
 {
-    run.program = SHADERS_WINE;
-    args.insert(args.begin(), folder.file("shaders.exe"));
-    env.insert(env.end(), {"WINEPREFIX=" SHADERS_WINE_PREFIX, "WINEDEBUG=-all"});
-    return run.start(folder.dir.path, env, args);
+    return startInWine(run, folder.file("shaders.exe"), folder.path, std::move(env), std::move(args));
 }
 
 // Runs it to its end; false when it does not end in time.
@@ -100,7 +117,7 @@ TEST_P(WineConsole, isTheLinuxTranscriptWithBackslashesAndCrLf)
     ProgramRun run;
     ASSERT_TRUE(runToEnd(run, folder, {"--frames", "30"})) << run.child.err;
     EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
-    const std::vector<TranscriptPiece> expected = asWindowsConsole(expectedTranscript(folder.dir.path));
+    const std::vector<TranscriptPiece> expected = asWindowsConsole(expectedTranscript(folder.path));
     EXPECT_EQ(transcriptMismatch(expected, run.child.out), "") << run.child.out;
 }
 
@@ -127,8 +144,25 @@ TEST(WineConsole, linesSpelledOutOnce)
         << out;
 }
 
+namespace {
+
+// The help as Windows gives it: Linux's, without the note on X's options.
+std::string windowsUsage()
+{
+    const std::string xNote = " (X options such as -display go to the toolkit)";
+    std::string text = usageText;
+    const size_t at = text.find(xNote);
+    if (at != std::string::npos)
+        text.erase(at, xNote.size());
+    return text;
+}
+
+}  // namespace
+
 TEST(WineOptions, helpAndBadOptionsEndAsOnLinux)
 {
+    const std::string usage = windowsUsage();
+    ASSERT_NE(usage, usageText) << "Linux's help names X's options";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -136,9 +170,10 @@ TEST(WineOptions, helpAndBadOptionsEndAsOnLinux)
         std::string err;
     };
     const Case cases[] = {
-        {{"--help"}, 0, usageText, ""},
-        {{"--mode", "6"}, 2, "", std::string("shaders: --mode takes a shading mode from 0 to 5, not '6'\n") + usageText},
-        {{"--fullscreen"}, 2, "", std::string("shaders: unknown option '--fullscreen'\n") + usageText},
+        {{"--help"}, 0, usage, ""},
+        {{"/?"}, 0, usage, ""},
+        {{"--mode", "6"}, 2, "", "shaders: --mode takes a shading mode from 0 to 5, not '6'\n" + usage},
+        {{"--fullscreen"}, 2, "", "shaders: unknown option '--fullscreen'\n" + usage},
     };
     ProgramFolder folder;
     for (const Case& c : cases) {
@@ -298,4 +333,208 @@ TEST(WineWatch, savedShaderIsRebuiltAndDrawnWhenRenamedOverAndWhenWrittenInPlace
         EXPECT_EQ(run.child.out.substr(consoleBefore), rebuilt) << "one save, one rebuild";
     }
     EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
+
+// Names with letters code page 1252 lacks (č, ć, š), as a Croatian learner's
+// folders have them: each must be the name the program reads, writes and watches.
+namespace {
+
+const char learnerFolder[] = "Učenik/Desktop/Učim shadere";
+
+// Where Wine shows a Linux path: drive Z: is the root.
+std::string windowsPath(const std::string& linuxPath)
+{
+    std::string path = "Z:" + linuxPath;
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return path;
+}
+
+void copyFile(const std::string& from, const std::string& to)
+{
+    fs::create_directories(fs::path(to).parent_path());
+    fs::copy_file(from, to);
+}
+
+void copyToonExample(const ProgramFolder& folder, const std::string& stem)
+{
+    for (const char* extension : {".vert", ".frag"})
+        copyFile(std::string(SHADERS_SOURCE_DIR) + "/examples/toon" + extension,
+                 folder.file(stem + extension));
+}
+
+void expectReferencePicture(const std::string& path, const std::string& reference)
+{
+    RgbImage fresh, expected;
+    ASSERT_TRUE(readPng(path, fresh)) << "no picture " << path;
+    ASSERT_TRUE(readPng(std::string(SHADERS_SOURCE_DIR) + "/tests/images/" + reference + ".png",
+                        expected));
+    const ImageDifference d = compareImages(fresh, expected, imageTestTolerance);
+    ASSERT_TRUE(d.sameSize) << fresh.width << "x" << fresh.height;
+    EXPECT_TRUE(withinTolerance(d, imageTestTolerance))
+        << reference << ": " << d.differingPixels << " of " << d.comparedPixels << " pixels off";
+}
+
+// What older Notepad writes: a byte-order mark and CR LF line ends.
+std::string asNotepadSaves(const std::string& text)
+{
+    std::string saved = "\xEF\xBB\xBF";
+    for (char c : text)
+        saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return saved;
+}
+
+}  // namespace
+
+TEST(WineUnicode, theAnsiCodePageLacksTheLettersOfTheseTests)
+{
+    ScratchDir dir;
+    ProgramRun run;
+    ASSERT_TRUE(startInWine(run, SHADERS_ANSI_CODE_PAGE_PROBE, dir.path, {}, {}) &&
+                waitForExit(run.child, windowTimeoutMs))
+        << run.child.err;
+    EXPECT_EQ(run.child.out, "1252\r\n") << "an English or German Windows' code page";
+}
+
+TEST(WineUnicode, screenshotsAreWrittenUnderTheNamesGiven)
+{
+    ProgramFolder folder(true, learnerFolder);
+    const std::string desktop = folder.scratch.path + "/Učenik/Desktop";
+    struct Case {
+        const char* mode;
+        std::string argument;
+        std::string written;
+    };
+    // Two names code page 1252 spells alike, and an absolute path.
+    const Case cases[] = {
+        {"1", "slika_č.png", folder.file("slika_č.png")},
+        {"2", "slika_ć.png", folder.file("slika_ć.png")},
+        {"3", windowsPath(desktop + "/slika.png"), desktop + "/slika.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, folder,
+                             {"--mode", c.mode, "--size", "320x240", "--frames", "3", "--screenshot",
+                              c.argument}))
+            << run.child.err;
+        EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
+        expectReferencePicture(c.written, std::string("mode") + c.mode);
+        // A folder named outside the code page changes nothing of the console.
+        EXPECT_EQ(transcriptMismatch(asWindowsConsole(expectedTranscript(folder.path)), run.child.out),
+                  "");
+    }
+    EXPECT_FALSE(fs::exists(folder.file("slika_c.png"))) << "written under a look-alike name";
+}
+
+TEST(WineUnicode, modelsAndAddedModesAreReadUnderTheirNames)
+{
+    ProgramFolder folder(true, learnerFolder);
+    copyFile(folder.file("models/sphere.obj"), folder.file("modeli/kućica.obj"));
+    copyToonExample(folder, "moji/čaša");
+    const std::string absoluteModel = windowsPath(folder.file("modeli/kućica.obj"));
+    const std::string loaded =
+        "' loaded: 3968 triangles, normals from the file, texture coordinates from the file";
+    struct Case {
+        std::vector<std::string> options;
+        const char* reference;
+        std::string consoleLine;
+    };
+    const Case cases[] = {
+        {{"--model", "modeli\\kućica.obj", "--mode", "2"}, "sphere-mode2",
+         "Model 'modeli\\kućica.obj" + loaded},
+        {{"--model", absoluteModel, "--mode", "5"}, "sphere-mode5", "Model '" + absoluteModel + loaded},
+        {{"--add-mode", "moji\\čaša", "--mode", "6"}, "toon", "--Shader Program Info--\r\n\r\n---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[1]);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--size", "320x240", "--frames", "3", "--screenshot", "shot.png"});
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, folder, args)) << run.child.err;
+        EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
+        EXPECT_NE(run.child.out.find(c.consoleLine), std::string::npos) << run.child.out;
+        EXPECT_EQ(run.child.out.find("File not found"), std::string::npos) << run.child.out;
+        expectReferencePicture(folder.file("shot.png"), c.reference);
+    }
+}
+
+TEST(WineUnicode, addedModeInAFolderOutsideTheCodePageIsRebuiltFromANotepadSave)
+{
+    ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
+    ProgramFolder folder(true, learnerFolder);
+    copyToonExample(folder, "šalice/čaša");
+    ProgramRun run;
+    ASSERT_TRUE(startInWine(run, folder, {}, {"--add-mode", "šalice\\čaša", "--mode", "6", "--watch"}) &&
+                run.waitForWindow(windowTimeoutMs) && run.waitForMoreFrames(1, windowTimeoutMs))
+        << run.child.out << run.child.err;
+    EXPECT_EQ(run.child.out.find("Watching:"), std::string::npos) << run.child.out;
+    const size_t consoleBefore = run.child.out.size();
+
+    saveInPlace(folder.file("šalice/čaša.frag"), asNotepadSaves(solidFragment("1.0, 0.0, 0.0, 1.0")));
+    const long long deadline = nowMs() + 3000;
+    uint32_t middle = 0;
+    do {
+        run.pause(50);
+        const Screenshot shot = grabWindow(testDisplay(), run.window);
+        middle = shot.at(shot.width / 2, shot.height / 2);
+    } while (!near(middle, 0xff0000) && nowMs() < deadline);
+    EXPECT_TRUE(near(middle, 0xff0000)) << std::hex << middle;
+    run.pause(300);
+    EXPECT_EQ(run.child.out.substr(consoleBefore),
+              asWindowsConsole("\nShader file changed: 'šalice\\čaša.frag'"
+                               "\n--Vertex Shader Info--\n\n----------------------\n"
+                               "\n--Fragment Shader Info--\n\n------------------------\n"
+                               "\n--Shader Program Info--\n\n-----------------------\n"));
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
+
+// Started from the desktop, the program has a console of its own, which
+// closes with it: on an error it waits for Enter, so the learner can read
+// why. wineconsole gives it such a console; started from a shell, it shares
+// the shell's and ends at once.
+TEST(WineConsoleWindow, anErrorWaitsForEnterOnlyInAConsoleOfItsOwn)
+{
+    ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
+    ProgramFolder folder;
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        std::vector<std::string> env;
+        int status;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a bad option", {"shaders.exe", "--bogus"}, {}, 2, true},
+        {"no OpenGL 2.0", {"shaders.exe"}, {"MESA_GL_VERSION_OVERRIDE=1.5"}, 1, true},
+        {"the help, which is no error", {"shaders.exe", "--help"}, {}, 0, false},
+        {"a console shared with a shell", {"cmd", "/c", "shaders.exe", "--bogus"}, {}, 2, false},
+    };
+    // Its console window is titled with the program's path.
+    const std::string title = windowsPath(folder.file("shaders.exe"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        ASSERT_TRUE(startInWine(run, "wineconsole", folder.path, c.env, c.command));
+        if (!c.waits) {
+            ASSERT_TRUE(waitForExit(run.child, windowTimeoutMs)) << "it waits";
+            EXPECT_EQ(exitCode(run.child), c.status);
+            continue;
+        }
+        Window console = 0;
+        const long long deadline = nowMs() + windowTimeoutMs;
+        while (console == 0 && nowMs() < deadline && !waitForExit(run.child, 50))
+            for (Window w : windowsTitled(testDisplay(), title))
+                console = windowGeometry(testDisplay(), w).viewable ? w : console;
+        ASSERT_NE(console, 0u) << "no console window titled " << title;
+        EXPECT_FALSE(waitForExit(run.child, 3000)) << "it ended without waiting for Enter";
+        // A click gives the console the keyboard, which the toolkit's window may hold.
+        const WindowGeometry g = windowGeometry(testDisplay(), console);
+        movePointer(testDisplay(), g.x + 10, g.y + 10);
+        setButton(testDisplay(), 1, true);
+        setButton(testDisplay(), 1, false);
+        tapKey(testDisplay(), XK_Return, false);
+        ASSERT_TRUE(waitForExit(run.child, exitTimeoutMs)) << "Enter did not end it";
+        EXPECT_EQ(exitCode(run.child), c.status);
+    }
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the help says of the toolkit's own options, which it takes from the
+// command line itself.
+#define TOOLKIT_OPTIONS_NOTE " (X options such as -display go to the toolkit)"
+
+// Only --help asks for the help here.
+inline bool isSystemHelpOption(const char*)
+{
+    return false;
+}
