@@ -1,4 +1,4 @@
-#include "bench/allocatorCost.h"
+#include "bench/wholeProgramCost.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -217,7 +217,7 @@ WindowRate measureWindow(Child& child, int counts)
     return rate;
 }
 
-bool startPaused(const AllocatorVariant& variant, const std::string& display, int mode, Child& child)
+bool startPaused(const ProgramVariant& variant, const std::string& display, int mode, Child& child)
 {
     std::vector<std::string> env = {"DISPLAY=" + display,
                                     "GLUT_FPS=" + std::to_string(countIntervalMs)};
@@ -245,7 +245,7 @@ Spread spreadOf(const std::vector<double>& values)
     return {median(values), percentile(values, 0.25), percentile(values, 0.75)};
 }
 
-void reportMode(const std::vector<AllocatorVariant>& variants, std::vector<Child>& programs,
+void reportMode(const std::vector<ProgramVariant>& variants, std::vector<Child>& programs,
                 int mode, int rounds, int counts)
 {
     const std::size_t count = variants.size();
@@ -290,8 +290,8 @@ void reportMode(const std::vector<AllocatorVariant>& variants, std::vector<Child
 
 }  // namespace
 
-void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int rounds, int counts,
-                         int onlyMode)
+void reportWholeProgramCost(const std::vector<ProgramVariant>& variants, int rounds, int counts,
+                            int onlyMode)
 {
     const std::size_t count = variants.size();
     std::printf("\n== Allocator settings, whole program: %d rounds of %d x %d ms per program ==\n",
@@ -303,7 +303,7 @@ void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int roun
     std::printf("  time per frame over the other's), then their median and, in brackets, the\n");
     std::printf("  middle half of the rounds; fast fps is the upper quartile of all its 100 ms\n");
     std::printf("  counts, which other load disturbs least, and its ratio to the second's\n");
-    for (const AllocatorVariant& variant : variants)
+    for (const ProgramVariant& variant : variants)
         std::printf("  %-10s %s %s\n", variant.label.c_str(), variant.path.c_str(),
                     variant.environment.c_str());
     std::printf("\n  mode %-10s %7s %22s %13s %22s %8s %6s\n", "program", "fps", "fps ratio",

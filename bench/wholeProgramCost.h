@@ -4,7 +4,7 @@
 #include <vector>
 
 // A build of the program and what to add to its environment (may be empty).
-struct AllocatorVariant {
+struct ProgramVariant {
     std::string label;
     std::string path;
     std::string environment;
@@ -17,5 +17,5 @@ struct AllocatorVariant {
 // CPU time per frame comes from /proc. Ratios are against the second
 // variant; `counts` is how many 100 ms counts one turn measures; `onlyMode`
 // picks one mode, -1 all six.
-void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int rounds, int counts,
-                         int onlyMode);
+void reportWholeProgramCost(const std::vector<ProgramVariant>& variants, int rounds, int counts,
+                            int onlyMode);
