@@ -33,7 +33,7 @@ struct Child {
 };
 
 bool spawnChild(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
-                Child& child)
+                Child& child, const std::string& workDir = "")
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -42,6 +42,8 @@ bool spawnChild(const std::vector<std::string>& arguments, const std::vector<std
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
 
     // The extra settings take the place of any of the same name.
     std::vector<std::string> environment;
@@ -223,7 +225,7 @@ bool startPaused(const ProgramVariant& variant, const std::string& display, int 
                                     "GLUT_FPS=" + std::to_string(countIntervalMs)};
     if (!variant.environment.empty())
         env.push_back(variant.environment);
-    if (!spawnChild({variant.path, "--mode", std::to_string(mode)}, env, child))
+    if (!spawnChild({variant.path, "--mode", std::to_string(mode)}, env, child, variant.workDir))
         return false;
     int frames = 0;
     double seconds = 0;
@@ -290,12 +292,12 @@ void reportMode(const std::vector<ProgramVariant>& variants, std::vector<Child>&
 
 }  // namespace
 
-void reportWholeProgramCost(const std::vector<ProgramVariant>& variants, int rounds, int counts,
-                            int onlyMode)
+void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>& variants,
+                            int rounds, int counts, int onlyMode)
 {
     const std::size_t count = variants.size();
-    std::printf("\n== Allocator settings, whole program: %d rounds of %d x %d ms per program ==\n",
-                rounds, counts, countIntervalMs);
+    std::printf("\n== %s, whole program: %d rounds of %d x %d ms per program ==\n", title, rounds,
+                counts, countIntervalMs);
     std::printf("  every program runs with --mode N on an X server of its own; all are started,\n");
     std::printf("  then take turns, each resumed for one round's counts while the others are\n");
     std::printf("  stopped; frame rates are freeglut's own count, CPU the time of all threads;\n");
@@ -304,8 +306,9 @@ void reportWholeProgramCost(const std::vector<ProgramVariant>& variants, int rou
     std::printf("  middle half of the rounds; fast fps is the upper quartile of all its 100 ms\n");
     std::printf("  counts, which other load disturbs least, and its ratio to the second's\n");
     for (const ProgramVariant& variant : variants)
-        std::printf("  %-10s %s %s\n", variant.label.c_str(), variant.path.c_str(),
-                    variant.environment.c_str());
+        std::printf("  %-10s %s %s%s%s\n", variant.label.c_str(), variant.path.c_str(),
+                    variant.environment.c_str(), variant.workDir.empty() ? "" : " in ",
+                    variant.workDir.c_str());
     std::printf("\n  mode %-10s %7s %22s %13s %22s %8s %6s\n", "program", "fps", "fps ratio",
                 "CPU ms/frame", "CPU ratio", "fast fps", "ratio");
     std::fflush(stdout);
