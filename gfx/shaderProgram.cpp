@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -171,7 +172,10 @@ std::vector<std::string> unfedAttributeLines(unsigned int program, const char* v
         if (attribute.compare(0, 3, "gl_") != 0)
             own.emplace_back(attribute, glGetAttribLocation(program, attribute.c_str()));
     }
-    std::sort(own.begin(), own.end());
+    // Those that get nothing first: they are what leaves a shape undrawn.
+    std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.second == 0, a.first) < std::make_pair(b.second == 0, b.first);
+    });
     const std::string fed = "; the program feeds only gl_Vertex, gl_Normal and gl_MultiTexCoord0";
     for (const auto& [attribute, location] : own) {
         // Location 0 is where gl_Vertex's data arrives, whatever reads it.

@@ -28,7 +28,8 @@ void printProgramLog(unsigned int program);
 
 // The program feeds its shape through gl_Vertex, gl_Normal and
 // gl_MultiTexCoord0 alone. One line, "vertexPath: ...", for each active
-// attribute of the shaders' own (not gl_*), in name order; none for a
+// attribute of the shaders' own (not gl_*): those that get nothing, in name
+// order, then one at location 0, which gets gl_Vertex's data. None for a
 // program that did not link.
 std::vector<std::string> unfedAttributeLines(unsigned int program, const char* vertexPath);
 

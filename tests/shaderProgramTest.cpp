@@ -294,12 +294,12 @@ TEST(ShaderProgram, AttributesTheProgramDoesNotFeedAreNamedInTheProgramBlock)
         {"declared but unused: the driver drops it",
          "#version 110\nattribute vec4 spare;\nvoid main()\n{\n    gl_Position = ftransform();\n}\n",
          {}},
-        {"its own, in name order, one where gl_Vertex's data arrives",
+        {"its own: those fed nothing in name order, then the one where gl_Vertex's data arrives",
          "#version 330 compatibility\nlayout(location = 1) in vec3 weight;\n"
          "layout(location = 0) in vec3 position;\nlayout(location = 2) in vec2 uv;\n"
          "void main()\n{\n    gl_Position = vec4(position + weight + vec3(uv, 0.0), 1.0);\n}\n",
-         {"'position' gets the vertex positions, as it shares location 0 with gl_Vertex" + fed,
-          "'uv' is not fed" + fed, "'weight' is not fed" + fed}},
+         {"'uv' is not fed" + fed, "'weight' is not fed" + fed,
+          "'position' gets the vertex positions, as it shares location 0 with gl_Vertex" + fed}},
         {"beside gl_Vertex",
          "#version 110\nattribute float weight;\nvoid main()\n{\n"
          "    gl_Position = ftransform() * weight;\n}\n",
