@@ -48,6 +48,35 @@ fs::path seenFrom(const fs::path& base, const fs::path& path, bool upwardsToo)
     return relative;
 }
 
+// How many bytes follow a UTF-8 sequence's first; -1 when it cannot be one.
+int bytesFollowing(unsigned char first)
+{
+    if (first < 0x80)
+        return 0;
+    if ((first >> 5) == 0x6)
+        return 1;
+    if ((first >> 4) == 0xe)
+        return 2;
+    if ((first >> 3) == 0x1e)
+        return 3;
+    return -1;
+}
+
+// Whether the bytes are UTF-8, which a path may be made from without failing.
+bool isUtf8(const char* text)
+{
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(text);
+    while (*c != 0) {
+        const int following = bytesFollowing(*c++);
+        if (following < 0)
+            return false;
+        for (int i = 0; i < following; ++i)
+            if ((*c++ >> 6) != 0x2)
+                return false;
+    }
+    return true;
+}
+
 // The folder that holds both resource folders, looked for beside the working
 // directory and the program: its parent, the program's folder and that one's
 // parent. Empty when none does.
@@ -73,7 +102,8 @@ void explainMissingResources(const char* programPath)
     const fs::path workDir = fs::current_path(error);
     if (error)
         return;
-    const fs::path given = fs::u8path(programPath);
+    // A name in another encoding is left out rather than read wrong.
+    const fs::path given = isUtf8(programPath) ? fs::u8path(programPath) : fs::path("shaders");
     // A bare name was found on the PATH, and is found again from anywhere.
     const fs::path program = given.has_parent_path() ? (workDir / given).lexically_normal() : given;
     const fs::path root = nearbyRoot(workDir, given.has_parent_path() ? program : fs::path());
