@@ -35,7 +35,8 @@ void noteStartupProblems()
     for (int mode = 1; mode < modeCount; ++mode) {
         const ShaderSources& sources = modeSources[mode];
         const int slot = slotOfMode(mode);
-        settleProblem(slot, builtCleanly(shaderPrograms[mode], sources.vertex, sources.fragment,
-                                         problems[slot]));
+        builtCleanly(shaderPrograms[mode], sources.vertex, sources.fragment, problems[slot]);
+        // A program that links can still have a line to show.
+        settleProblem(slot, problems[slot][0] == '\0');
     }
 }

@@ -23,5 +23,6 @@ extern int problemVersion;
 void settleProblem(int slot, bool good);
 // The mode's own failure if it has one, else the latest still standing; null for none.
 const char* problemToShow(int mode);
-// Every mode's program as start-up built it: the failed ones get their line.
+// Every mode's program as start-up built it: the failed ones, and those with
+// attributes the program does not feed, get their line.
 void noteStartupProblems();

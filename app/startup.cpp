@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/runOptions.h"
 #include "app/renderState.h"
+#include "app/resourceCheck.h"
 #include "gfx/shadingModes.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -99,6 +100,8 @@ int runProgram(int argc, char** argv)
     applyOptions(options);
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);
+    // After the console's lines, so it is the last thing a terminal shows.
+    explainMissingResources(argv[0]);
     glutMainLoop();
     return 0;
 }

@@ -72,7 +72,7 @@ void rebuildMode(int slot)
         rebuildProgram(shaderPrograms[mode], sources.vertex, sources.fragment, problems[slot]);
     if (good)
         modeProgramBuilt(mode);
-    settleProblem(slot, good);
+    settleProblem(slot, problems[slot][0] == '\0');
 }
 
 void reloadImage(int slot)

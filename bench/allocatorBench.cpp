@@ -1,5 +1,5 @@
 // The program's frame rate and CPU time per frame under allocator settings,
-// each run as a whole process: see allocatorCost.h. Run from the folder that
+// each run as a whole process: see wholeProgramCost.h. Run from the folder that
 // holds shaders/ and textures/, on an X display. Each --try NAME=VALUE adds
 // the program with no allocator setting run with that in its environment
 // (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1048576, say).
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "bench/allocatorCost.h"
+#include "bench/wholeProgramCost.h"
 
 int main(int argc, char** argv)
 {
     const std::string self = argv[0];
     const std::string dir = self.substr(0, self.find_last_of('/') + 1);
-    std::vector<AllocatorVariant> variants = {
-        {"shipped", dir + "shaders", ""},
-        {"none", dir + "shadersDefaultAllocator", ""},
-        {"128 kB", dir + "shadersFixedThreshold", ""},
+    std::vector<ProgramVariant> variants = {
+        {"shipped", dir + "shaders", "", ""},
+        {"none", dir + "shadersDefaultAllocator", "", ""},
+        {"128 kB", dir + "shadersFixedThreshold", "", ""},
     };
     int rounds = 20;
     int counts = 5;
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         else if (hasValue && std::strcmp(argv[i], "--mode") == 0)
             mode = std::atoi(argv[++i]);
         else if (hasValue && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
-            variants.push_back({"try " + std::to_string(variants.size() - 2), variants[1].path, argv[++i]});
+            variants.push_back({"try " + std::to_string(variants.size() - 2), variants[1].path, argv[++i], ""});
         else
             valid = false;
     }
@@ -41,6 +41,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: allocatorBench [--rounds N] [--counts N] [--mode N] [--try NAME=VALUE]...\n");
         return 2;
     }
-    reportAllocatorCost(variants, rounds, counts, mode);
+    reportWholeProgramCost("Allocator settings", variants, rounds, counts, mode);
     return 0;
 }

@@ -73,7 +73,8 @@ bool builtCleanly(const ShaderProgram& built, const char* vertexPath, const char
         describeLog(problem, both, built.program, false, "link failed");
         return false;
     }
-    problem[0] = '\0';
+    const std::vector<std::string> unfed = unfedAttributeLines(built.program, vertexPath);
+    std::snprintf(problem, sizeof problem, "%s", unfed.empty() ? "" : unfed[0].c_str());
     return true;
 }
 

@@ -4,9 +4,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -76,6 +78,18 @@ void printInfoLog(GLuint object, const char* format, PFNGLGETSHADERIVPROC getLen
     std::free(log);
 }
 
+// True for an empty log too: nothing is left open.
+bool logEndsLine(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1)
+        return true;
+    std::vector<char> log(static_cast<std::size_t>(length));
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    return log[static_cast<std::size_t>(length) - 2] == '\n';
+}
+
 }  // namespace
 
 void ShaderProgram::loadVertexShader(const char* path)
@@ -98,6 +112,13 @@ void ShaderProgram::build(const char* vertexPath, const char* fragmentPath)
     glLinkProgram(program);
     std::fputs(programBanner, stdout);
     printProgramLog(program);
+    const std::vector<std::string> unfed = unfedAttributeLines(program, vertexPath);
+    // Each on a line of its own, also after a log that does not end one.
+    bool lineOpen = !unfed.empty() && !logEndsLine(program);
+    for (const std::string& line : unfed) {
+        std::printf(lineOpen ? "\n%s" : "%s", line.c_str());
+        lineOpen = true;
+    }
     std::fputs(programClosing, stdout);
 }
 
@@ -141,4 +162,41 @@ void printShaderLog(unsigned int shader)
 void printProgramLog(unsigned int program)
 {
     printInfoLog(program, "%s", glGetProgramiv, glGetProgramInfoLog);
+}
+
+std::vector<std::string> unfedAttributeLines(unsigned int program, const char* vertexPath)
+{
+    std::vector<std::string> lines;
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+        return lines;
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &longest);
+    std::vector<std::pair<std::string, GLint>> own;
+    std::vector<char> name(static_cast<std::size_t>(std::max(longest, 1)));
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(program, static_cast<GLuint>(i), longest, &length, &size, &type, name.data());
+        const std::string attribute(name.data(), static_cast<std::size_t>(length));
+        if (attribute.compare(0, 3, "gl_") != 0)
+            own.emplace_back(attribute, glGetAttribLocation(program, attribute.c_str()));
+    }
+    // Those that get nothing first: they are what leaves a shape undrawn.
+    std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.second == 0, a.first) < std::make_pair(b.second == 0, b.first);
+    });
+    const std::string fed = "; the program feeds only gl_Vertex, gl_Normal and gl_MultiTexCoord0";
+    for (const auto& [attribute, location] : own) {
+        // Location 0 is where gl_Vertex's data arrives, whatever reads it.
+        const char* what = location == 0
+                               ? "gets the vertex positions, as it shares location 0 with gl_Vertex"
+                               : "is not fed";
+        lines.push_back(std::string(vertexPath) + ": attribute '" + attribute + "' " + what + fed);
+    }
+    return lines;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // One GLSL program of a vertex and a fragment shader read from files. A
 // program of 0 stands for the fixed-function pipeline.
 class ShaderProgram {
@@ -22,4 +25,11 @@ public:
 
 void printShaderLog(unsigned int shader);
 void printProgramLog(unsigned int program);
+
+// The program feeds its shape through gl_Vertex, gl_Normal and
+// gl_MultiTexCoord0 alone. One line, "vertexPath: ...", for each active
+// attribute of the shaders' own (not gl_*): those that get nothing, in name
+// order, then one at location 0, which gets gl_Vertex's data. None for a
+// program that did not link.
+std::vector<std::string> unfedAttributeLines(unsigned int program, const char* vertexPath);
 

@@ -7,6 +7,7 @@ uniform sampler2D envMap;
 
 varying vec3 normal;
 varying vec3 eyePosition;
+varying vec2 surfaceCoord;
 
 void main()
 {
@@ -21,7 +22,7 @@ void main()
     vec2 ballPoint = r.xy / max(m, 0.0001) + 0.5;
 
     vec4 reflection = texture2D(envMap, ballPoint);
-    vec4 surface = texture2D(tex1, gl_TexCoord[0].st);
+    vec4 surface = texture2D(tex1, surfaceCoord);
     // The surface's image tints the mirror, like coloured chrome.
     gl_FragColor = reflection * surface;
 }

@@ -4,11 +4,13 @@
 
 varying vec3 normal;
 varying vec3 eyePosition;
+// Where the surface's image is read: its s and t are all the fragment uses.
+varying vec2 surfaceCoord;
 
 void main()
 {
     normal = gl_NormalMatrix * gl_Normal;
     eyePosition = vec3(gl_ModelViewMatrix * gl_Vertex);
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    surfaceCoord = gl_MultiTexCoord0.st;
     gl_Position = ftransform();
 }

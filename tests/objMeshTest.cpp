@@ -92,6 +92,39 @@ TEST(ObjMesh, refusedFilesOnDiskSayWhy)
     EXPECT_EQ(loadObjFile(SHADERS_SOURCE_DIR "/models", mesh), "it is a directory");
 }
 
+// The reader keeps a face's corner count in one byte: a larger face's count
+// wraps around, and the counts no longer add up to the corners it kept.
+TEST(ObjMesh, facesOfMoreThan255CornersAreRefused)
+{
+    struct Case {
+        int corners;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {255, ""},
+        {256, "the reader miscounted its faces (one with more than 255 corners?)"},
+        {300, "the reader miscounted its faces (one with more than 255 corners?)"},
+    };
+    // 2 pi (M_PI is not standard C++: MinGW leaves it out).
+    const double turn = 6.283185307179586;
+    for (const Case& c : cases) {
+        std::string text;
+        std::string face = "f";
+        for (int i = 0; i < c.corners; ++i) {
+            const double angle = turn * i / c.corners;
+            text += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
+            face += " " + std::to_string(i + 1);
+        }
+        // A triangle after it, which a wrapped count would read from the wrong corners.
+        text += face + "\nf 1 2 3\n";
+        Mesh mesh;
+        EXPECT_EQ(fromText(text, mesh), c.reason) << c.corners << " corners";
+        // A fan of corners - 2 triangles, and the one after it.
+        const std::size_t triangles = c.reason[0] == '\0' ? static_cast<std::size_t>(c.corners - 1) : 0;
+        EXPECT_EQ(mesh.triangleCount(), triangles) << c.corners << " corners";
+    }
+}
+
 TEST(ObjMesh, polygonsBecomeTrianglesWoundTheOtherWay)
 {
     struct Case {

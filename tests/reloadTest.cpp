@@ -114,6 +114,24 @@ TEST_F(Rebuild, goodOneReplacesTheProgramDeletesTheOldAndPrintsTheStartUpBlocks)
     EXPECT_EQ(glIsShader(old.fragmentShader), GL_FALSE);
 }
 
+// Linked, so it replaces the program; the line for the window names the first
+// attribute the program does not feed.
+TEST_F(Rebuild, oneWithAnAttributeNothingFeedsReplacesTheProgramAndNamesIt)
+{
+    const ShaderProgram old = program;
+    writeText(vertexPath, "#version 110\nattribute float weight;\n"
+                          "void main() { gl_Position = ftransform() * weight; }\n");
+    std::string console;
+    ASSERT_TRUE(rebuild(&console));
+    EXPECT_NE(program.program, old.program);
+    EXPECT_TRUE(program.linked());
+    const std::string line = vertexPath + ": attribute 'weight' is not fed; the program feeds only "
+                                          "gl_Vertex, gl_Normal and gl_MultiTexCoord0";
+    EXPECT_EQ(std::string(problem), line);
+    EXPECT_NE(console.find("\n--Shader Program Info--\n" + line + "\n---"), std::string::npos)
+        << console;
+}
+
 TEST_F(Rebuild, manyReloadsGoodAndBadLeaveTheNumberOfLiveObjectsUnchanged)
 {
     const LiveObjects before = liveObjects();

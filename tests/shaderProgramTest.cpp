@@ -297,3 +297,58 @@ TEST(FileRead, RefusesStreamsThatOpenButCannotBeRead)
     EXPECT_EQ(text[0], '\0');
     std::free(text);
 }
+
+// The program feeds gl_Vertex, gl_Normal and gl_MultiTexCoord0: any other
+// attribute the driver keeps is named, after the link log, inside the block.
+TEST(ShaderProgram, AttributesTheProgramDoesNotFeedAreNamedInTheProgramBlock)
+{
+    SourceDir dir;
+    const std::string fragmentPath = dir.write("good.frag", goodFragment);
+    const std::string fed = "; the program feeds only gl_Vertex, gl_Normal and gl_MultiTexCoord0";
+    struct Case {
+        const char* what;
+        const char* vertex;
+        std::vector<std::string> lines;  // after "<path>: attribute "
+    };
+    const Case cases[] = {
+        {"built-in attributes only",
+         "#version 110\nvoid main()\n{\n    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex"
+         " + vec4(gl_Normal, 0.0) * gl_MultiTexCoord0.s * gl_Color.r;\n}\n",
+         {}},
+        {"declared but unused: the driver drops it",
+         "#version 110\nattribute vec4 spare;\nvoid main()\n{\n    gl_Position = ftransform();\n}\n",
+         {}},
+        {"its own: those fed nothing in name order, then the one where gl_Vertex's data arrives",
+         "#version 330 compatibility\nlayout(location = 1) in vec3 weight;\n"
+         "layout(location = 0) in vec3 position;\nlayout(location = 2) in vec2 uv;\n"
+         "void main()\n{\n    gl_Position = vec4(position + weight + vec3(uv, 0.0), 1.0);\n}\n",
+         {"'uv' is not fed" + fed, "'weight' is not fed" + fed,
+          "'position' gets the vertex positions, as it shares location 0 with gl_Vertex" + fed}},
+        {"beside gl_Vertex",
+         "#version 110\nattribute float weight;\nvoid main()\n{\n"
+         "    gl_Position = ftransform() * weight;\n}\n",
+         {"'weight' is not fed" + fed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string vertexPath = dir.write("own.vert", c.vertex);
+        ShaderProgram p;
+        const std::string console =
+            captureStdout([&] { p.build(vertexPath.c_str(), fragmentPath.c_str()); });
+        ASSERT_EQ(programParameter(p.program, GL_LINK_STATUS), GL_TRUE) << programLog(p.program);
+
+        std::string lines;
+        for (const std::string& line : c.lines)
+            lines += (lines.empty() ? "" : "\n") + vertexPath + ": attribute " + line;
+        EXPECT_EQ(console, vertexBanner + vertexClosing + fragmentBanner + fragmentClosing +
+                               programBanner + lines + programClosing);
+        p.release();
+    }
+
+    // A program that did not link has no attributes to speak of.
+    ShaderProgram broken;
+    const std::string vertexPath = dir.write("own.vert", "#version 110\nattribute float weight;\n");
+    captureStdout([&] { broken.build(vertexPath.c_str(), fragmentPath.c_str()); });
+    EXPECT_TRUE(unfedAttributeLines(broken.program, vertexPath.c_str()).empty());
+    broken.release();
+}

@@ -303,6 +303,59 @@ TEST_F(AddedModes, infoDrawsLettersBeyondAsciiAsTheirBaseLetters)
     EXPECT_TRUE(pictures[0].rgb == pictures[1].rgb) << "the two mode lines differ";
 }
 
+TEST_F(AddedModes, attributesTheProgramDoesNotFeedAreNamedOnTheConsoleAndInTheWindow)
+{
+    // `position` sits where gl_Vertex's data arrives, so the shape is drawn;
+    // `normal` gets nothing, so only the added blue shows.
+    writeFile(dir.path + "/own.vert", "#version 330 compatibility\n"
+                                      "layout(location = 0) in vec3 position;\n"
+                                      "layout(location = 1) in vec3 normal;\n"
+                                      "out vec3 n;\n"
+                                      "void main()\n{\n    n = normal;\n"
+                                      "    gl_Position = gl_ModelViewProjectionMatrix * vec4(position, 1.0);\n}\n");
+    writeFile(dir.path + "/own.frag",
+              "#version 330 compatibility\nin vec3 n;\nvoid main()\n{\n"
+              "    gl_FragColor = vec4(abs(n) + vec3(0.0, 0.0, 0.5), 1.0);\n}\n");
+    const std::string fed = "; the program feeds only gl_Vertex, gl_Normal and gl_MultiTexCoord0";
+    const std::string block = "\n--Shader Program Info--\n"
+                              "own.vert: attribute 'normal' is not fed" + fed + "\n"
+                              "own.vert: attribute 'position' gets the vertex positions, as it shares "
+                              "location 0 with gl_Vertex" + fed +
+                              "\n-----------------------\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool modeLine;
+        bool attributeLine;
+    };
+    const Case cases[] = {
+        {"no option: the console alone", {}, false, false},
+        {"--info: the mode line, then the first attribute's", {"--info"}, true, true},
+        {"--watch: the attribute's line alone", {"--watch"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--add-mode", "own", "--mode", "6", "--size", "320x240",
+                                         "--frames", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ProgramRun run;
+        RgbImage image;
+        ASSERT_NO_FATAL_FAILURE(render(args, image, run));
+        EXPECT_NE(run.child.out.find(block), std::string::npos) << run.child.out;
+
+        // At 320 pixels the mode line wraps once.
+        const int attributeLine = 2 + (c.modeLine ? 2 : 0);
+        EXPECT_EQ(whiteOnLine(image, attributeLine) > 100, c.attributeLine)
+            << whiteOnLine(image, attributeLine);
+        if (!c.modeLine && !c.attributeLine) {
+            EXPECT_EQ(whiteIn(image, 0, 50, image.width, image.height), 0) << "nothing under the hint";
+            // Where no line covers the shape: the positions arrived, the normals did not.
+            const Rgb middle = pixel(image, image.width / 2, image.height / 2);
+            EXPECT_TRUE(near(middle, {0, 0, 128}, 2)) << middle;
+        }
+    }
+}
+
 TEST(NoDisplay, saysSoInOneLineBeforeTheToolkitAndNamesXvfbRun)
 {
     struct Case {

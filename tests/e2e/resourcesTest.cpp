@@ -125,3 +125,56 @@ INSTANTIATE_TEST_SUITE_P(E2e, ProgramDamagedTexture,
                              std::string name = param.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// `cd build && ./shaders`: stdout is the transcript of an empty folder, as
+// always, and stderr says once where the program should have been started.
+TEST(ProgramResources, fromAFolderWithoutThemSaysOnceOnStderrWhereToRunItFrom)
+{
+    namespace fs = std::filesystem;
+    ScratchDir scratch;
+    // The name the program itself will see for the folder.
+    const std::string dir = fs::canonical(scratch.path).string();
+    const std::string project = dir + "/project";
+    copyProjectShaders(project);
+    writeAllTextures(project);
+    for (const char* folder : {"/project/build", "/elsewhere", "/lonely", "/halfway/textures"})
+        fs::create_directories(dir + folder);
+    fs::create_symlink(SHADERS_PROGRAM, project + "/build/shaders");
+    fs::create_symlink(SHADERS_PROGRAM, dir + "/lonely/shaders");
+
+    struct Case {
+        const char* what;
+        std::string workDir;
+        std::string program;
+        std::string command;  // empty: no line at all
+    };
+    const Case cases[] = {
+        {"the project's build folder", project + "/build", "./shaders", "cd .. && build/shaders"},
+        {"anywhere else, the program in a project", dir + "/elsewhere", project + "/build/shaders",
+         "cd " + project + " && build/shaders"},
+        {"no project near", dir + "/lonely", "./shaders", "cd <project root> && " + dir + "/lonely/shaders"},
+        {"textures/ there, shaders/ not", dir + "/halfway", project + "/build/shaders", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        run.program = c.program;
+        ASSERT_TRUE(run.startDrawing(c.workDir)) << run.child.out << run.child.err;
+        EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+        EXPECT_EQ(transcriptMismatch(expectedTranscript(c.workDir), run.child.out), "") << run.child.out;
+
+        const std::string start = "shaders: no shaders/ or textures/ folder";
+        const size_t at = run.child.err.find(start);
+        if (c.command.empty()) {
+            EXPECT_EQ(at, std::string::npos) << run.child.err;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << run.child.err;
+        const std::string expected = start + " in the working directory (" + c.workDir +
+                                     "); run the program from the folder that holds them, the "
+                                     "project root: " +
+                                     c.command + "\n";
+        EXPECT_EQ(run.child.err.substr(at, expected.size()), expected);
+        EXPECT_EQ(run.child.err.find(start, at + 1), std::string::npos) << "said more than once";
+    }
+}

@@ -1,4 +1,4 @@
-#include "bench/allocatorCost.h"
+#include "bench/wholeProgramCost.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,7 +33,7 @@ struct Child {
 };
 
 bool spawnChild(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
-                Child& child)
+                Child& child, const std::string& workDir = "")
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -42,6 +42,8 @@ bool spawnChild(const std::vector<std::string>& arguments, const std::vector<std
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
 
     // The extra settings take the place of any of the same name.
     std::vector<std::string> environment;
@@ -217,13 +219,13 @@ WindowRate measureWindow(Child& child, int counts)
     return rate;
 }
 
-bool startPaused(const AllocatorVariant& variant, const std::string& display, int mode, Child& child)
+bool startPaused(const ProgramVariant& variant, const std::string& display, int mode, Child& child)
 {
     std::vector<std::string> env = {"DISPLAY=" + display,
                                     "GLUT_FPS=" + std::to_string(countIntervalMs)};
     if (!variant.environment.empty())
         env.push_back(variant.environment);
-    if (!spawnChild({variant.path, "--mode", std::to_string(mode)}, env, child))
+    if (!spawnChild({variant.path, "--mode", std::to_string(mode)}, env, child, variant.workDir))
         return false;
     int frames = 0;
     double seconds = 0;
@@ -245,7 +247,7 @@ Spread spreadOf(const std::vector<double>& values)
     return {median(values), percentile(values, 0.25), percentile(values, 0.75)};
 }
 
-void reportMode(const std::vector<AllocatorVariant>& variants, std::vector<Child>& programs,
+void reportMode(const std::vector<ProgramVariant>& variants, std::vector<Child>& programs,
                 int mode, int rounds, int counts)
 {
     const std::size_t count = variants.size();
@@ -290,12 +292,12 @@ void reportMode(const std::vector<AllocatorVariant>& variants, std::vector<Child
 
 }  // namespace
 
-void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int rounds, int counts,
-                         int onlyMode)
+void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>& variants,
+                            int rounds, int counts, int onlyMode)
 {
     const std::size_t count = variants.size();
-    std::printf("\n== Allocator settings, whole program: %d rounds of %d x %d ms per program ==\n",
-                rounds, counts, countIntervalMs);
+    std::printf("\n== %s, whole program: %d rounds of %d x %d ms per program ==\n", title, rounds,
+                counts, countIntervalMs);
     std::printf("  every program runs with --mode N on an X server of its own; all are started,\n");
     std::printf("  then take turns, each resumed for one round's counts while the others are\n");
     std::printf("  stopped; frame rates are freeglut's own count, CPU the time of all threads;\n");
@@ -303,9 +305,10 @@ void reportAllocatorCost(const std::vector<AllocatorVariant>& variants, int roun
     std::printf("  time per frame over the other's), then their median and, in brackets, the\n");
     std::printf("  middle half of the rounds; fast fps is the upper quartile of all its 100 ms\n");
     std::printf("  counts, which other load disturbs least, and its ratio to the second's\n");
-    for (const AllocatorVariant& variant : variants)
-        std::printf("  %-10s %s %s\n", variant.label.c_str(), variant.path.c_str(),
-                    variant.environment.c_str());
+    for (const ProgramVariant& variant : variants)
+        std::printf("  %-10s %s %s%s%s\n", variant.label.c_str(), variant.path.c_str(),
+                    variant.environment.c_str(), variant.workDir.empty() ? "" : " in ",
+                    variant.workDir.c_str());
     std::printf("\n  mode %-10s %7s %22s %13s %22s %8s %6s\n", "program", "fps", "fps ratio",
                 "CPU ms/frame", "CPU ratio", "fast fps", "ratio");
     std::fflush(stdout);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A build of the program, what to add to its environment (may be empty) and
+// the folder it runs in (empty: this one), which holds the shaders/ and
+// textures/ it reads.
+struct ProgramVariant {
+    std::string label;
+    std::string path;
+    std::string environment;
+    std::string workDir;
+};
+
+// Programs, or one program on different resources, compared whole process
+// against whole process, mode by mode, under `title`: all running at
+// once, each on an X server of its own, they take turns drawing while the
+// others are stopped; the frame rate is freeglut's own count (GLUT_FPS), the
+// CPU time per frame comes from /proc. Ratios are against the second
+// variant; `counts` is how many 100 ms counts one turn measures; `onlyMode`
+// picks one mode, -1 all six.
+void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>& variants,
+                            int rounds, int counts, int onlyMode);
