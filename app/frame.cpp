@@ -3,12 +3,12 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include "app/frameRate.h"
-#include "app/overlay.h"
-#include "app/renderState.h"
 #include "app/resizeMemory.h"
 #include "gfx/model.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
+#include "ui/frameRate.h"
+#include "ui/overlay.h"
 #include "view/camera.h"
 
 int windowWidth = 0;

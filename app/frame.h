@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/overlay.h"
+#include "ui/overlay.h"
 
 extern int windowWidth;
 extern int windowHeight;

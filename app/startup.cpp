@@ -7,15 +7,15 @@
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/options.h"
-#include "app/runOptions.h"
-#include "app/renderState.h"
 #include "app/resourceCheck.h"
+#include "cli/options.h"
+#include "cli/runOptions.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
+#include "gfx/textureSet.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
-#include "gfx/textureSet.h"
 #include "view/input.h"
 
 void openWindow(int* argc, char** argv, int width, int height)

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/frameRate.h"
-#include "app/renderState.h"
-#include "app/runOptions.h"
 #include "bench/benchStats.h"
+#include "cli/runOptions.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
+#include "ui/frameRate.h"
 #include "view/camera.h"
 
 namespace {

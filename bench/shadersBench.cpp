@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/frameRate.h"
 #include "bench/addedModesCost.h"
 #include "bench/allocCount.h"
 #include "bench/benchFrames.h"
@@ -26,6 +25,7 @@
 #include "bench/startupTiming.h"
 #include "bench/watchCost.h"
 #include "gfx/shadingModes.h"
+#include "ui/frameRate.h"
 
 namespace {
 

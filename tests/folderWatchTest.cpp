@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/quietTime.h"
+#include "live/quietTime.h"
 #include "platform/clock.h"
 #include "platform/dirWatch.h"
 #include "platform/pollingWatch.h"

@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "capture/screenshot.h"
 
 #include <GL/glew.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/frame.h"
-#include "gfx/pngFile.h"
+#include "images/pngFile.h"
 
 std::vector<unsigned char> readBackFrame(int width, int height)
 {

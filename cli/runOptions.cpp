@@ -1,16 +1,16 @@
-#include "app/runOptions.h"
+#include "cli/runOptions.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/problems.h"
-#include "app/screenshot.h"
 #include "app/startup.h"
-#include "app/watch.h"
+#include "capture/screenshot.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
+#include "live/watch.h"
+#include "ui/problems.h"
 #include "view/input.h"
 
 namespace {

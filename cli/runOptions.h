@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/options.h"
+#include "cli/options.h"
 
 // Puts into effect what the options ask for once start-up is done: the
 // model, the first mode, wireframe, the overlay's added lines, watching the

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gfx/bmpImage.h"
+#include "images/bmpImage.h"
 
 // The last "NOT found!" or "rejected" line printed, without its newline.
 const int imageProblemSize = 256;
