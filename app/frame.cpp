@@ -11,9 +11,6 @@
 #include "ui/overlay.h"
 #include "view/camera.h"
 
-int windowWidth = 0;
-int windowHeight = 0;
-
 void drawFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -11,6 +11,7 @@
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "ui/frameRate.h"
+#include "ui/overlay.h"
 #include "view/camera.h"
 
 namespace {

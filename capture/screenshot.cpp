@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/frame.h"
 #include "images/pngFile.h"
+#include "view/windowSize.h"
 
 std::vector<unsigned char> readBackFrame(int width, int height)
 {

@@ -10,6 +10,7 @@
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "live/watch.h"
+#include "ui/overlay.h"
 #include "ui/problems.h"
 #include "view/input.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "ui/frameRate.h"
 #include "ui/overlayLayout.h"
 #include "ui/problems.h"
+#include "view/windowSize.h"
 
 void* const overlayFont = GLUT_BITMAP_HELVETICA_18;
 const char keyHint[] = "S - promjena programa za sjencanje";
