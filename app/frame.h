@@ -10,5 +10,10 @@ void display();
 // windowWidth and windowHeight follow the window's new size.
 void reshape(int width, int height);
 
+// The frame callback of a run with --frames, --screenshot or --watch
+// (runOptions): the watch polled, `time` stepped by 1/60 s a counted frame,
+// and after the last counted frame the screenshot saved and the run ended.
+void optionedDisplay();
+
 // The pieces of a frame, apart so the benchmark can time them.
 void lookAtCameraAndLight();

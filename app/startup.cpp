@@ -58,6 +58,16 @@ void waitForEnter()
     }
 }
 
+// Counted or watched frames have a frame callback of their own; a plain run
+// keeps display.
+void registerOptionedFrame(const Options& options)
+{
+    if (options.frames > 0 || options.watch) {
+        glutDisplayFunc(optionedDisplay);
+        glutIdleFunc(optionedDisplay);
+    }
+}
+
 }  // namespace
 
 void endWithError(int status)
@@ -98,6 +108,7 @@ int runProgram(int argc, char** argv)
     buildShaderPrograms();
     setupTextures();
     applyOptions(options);
+    registerOptionedFrame(options);
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);
     // After the console's lines, so it is the last thing a terminal shows.

@@ -2,12 +2,11 @@
 
 #include "cli/options.h"
 
-// Puts into effect what the options ask for once start-up is done: the
-// model, the first mode, wireframe, the overlay's added lines, watching the
-// resource folders, and, when frames are counted or files watched, a frame
-// callback of its own. Without options it changes nothing: the plain display
-// callback stays.
-void applyOptions(const Options& options);
+// The options of this run, as applyOptions put them into effect.
+extern Options runOptions;
 
-// The frame callback of a run with --frames, --screenshot or --watch.
-void optionedDisplay();
+// Puts into effect what the options ask for once start-up is done: the
+// model, the first mode, wireframe, the overlay's added lines and watching
+// the resource folders. Without options it changes nothing. The frames a run
+// counts or watches are the shell's (optionedDisplay, app/frame.h).
+void applyOptions(const Options& options);
