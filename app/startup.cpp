@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/frame.h"
+#include "app/keys.h"
 #include "app/resourceCheck.h"
 #include "cli/options.h"
 #include "cli/runOptions.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/keys.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "glHelpers.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/keys.h"
 #include "gfx/model.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
