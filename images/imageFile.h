@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's image files opened and read with their console lines:
+// "found!", "NOT found!" or "rejected" with the reason.
+
 #include <cstdio>
 
 #include "images/bmpImage.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The mouse turning and zooming the camera, and the polygon mode A switches;
+// the keys themselves are the shell's (app/keys.h).
+
 extern bool leftButtonDown;
 extern bool rightButtonDown;
 extern int lastMouseX;
