@@ -1,7 +1,8 @@
-// The program's frame rate and CPU time per frame under allocator settings,
-// each run as a whole process: see wholeProgramCost.h. Run from the folder that
-// holds shaders/ and textures/, on an X display. Each --try NAME=VALUE adds
-// the program with no allocator setting run with that in its environment
+// The program as shipped against the same program on glibc's allocator
+// defaults throughout (shadersDefaultAllocator), each run as a whole process:
+// frame rate and CPU time per frame, see wholeProgramCost.h. Run from the
+// folder that holds shaders/ and textures/, on an X display. Each --try
+// NAME=VALUE adds the defaults' build run with that in its environment
 // (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1048576, say).
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,6 @@ int main(int argc, char** argv)
     std::vector<ProgramVariant> variants = {
         {"shipped", dir + "shaders", "", ""},
         {"none", dir + "shadersDefaultAllocator", "", ""},
-        {"128 kB", dir + "shadersFixedThreshold", "", ""},
     };
     int rounds = 20;
     int counts = 5;
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         else if (hasValue && std::strcmp(argv[i], "--mode") == 0)
             mode = std::atoi(argv[++i]);
         else if (hasValue && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
-            variants.push_back({"try " + std::to_string(variants.size() - 2), variants[1].path, argv[++i], ""});
+            variants.push_back({"try " + std::to_string(variants.size() - 1), variants[1].path, argv[++i], ""});
         else
             valid = false;
     }

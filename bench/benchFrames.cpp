@@ -38,17 +38,6 @@ void swapBuffers()
 
 }  // namespace
 
-const FrameStep bareOverlaySteps[bareOverlayStepCount] = {
-    {"use the mode's program", useModeProgram},
-    {"clear", clearBuffers},
-    {"look-at and light", lookAtCameraAndLight},
-    {"teapot", drawTeapot},
-    {"overlay: program 0, state, projection", beginOverlay},
-    {"overlay: two text lines", drawOverlayText},
-    {"overlay: restore", endOverlay},
-    {"swap", swapBuffers},
-};
-
 void prepareFrames(FrameKind kind, int mode)
 {
     currentShader = mode;
@@ -73,8 +62,14 @@ void drawOneFrame(FrameKind kind, int mode)
         break;
     case FrameKind::bareOverlay:
         currentShader = mode;
-        for (const FrameStep& step : bareOverlaySteps)
-            step.run();
+        useModeProgram();
+        clearBuffers();
+        lookAtCameraAndLight();
+        drawTeapot();
+        beginOverlay();
+        drawOverlayText();
+        endOverlay();
+        swapBuffers();
         break;
     case FrameKind::optioned:
         currentShader = mode;

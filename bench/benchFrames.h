@@ -9,14 +9,6 @@ enum class FrameKind {
     optioned,     // the frame callback a run with options gets (optionedDisplay)
 };
 
-// The bare+overlay frame step by step, for counting what each step costs.
-struct FrameStep {
-    const char* name;
-    void (*run)();
-};
-const int bareOverlayStepCount = 8;
-extern const FrameStep bareOverlaySteps[bareOverlayStepCount];
-
 // Makes `mode` the one the next frames of `kind` draw in.
 void prepareFrames(FrameKind kind, int mode);
 void drawOneFrame(FrameKind kind, int mode);
