@@ -5,7 +5,6 @@
 // NAME=VALUE adds the defaults' build run with that in its environment
 // (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1048576, say).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,27 +19,22 @@ int main(int argc, char** argv)
         {"shipped", dir + "shaders", "", ""},
         {"none", dir + "shadersDefaultAllocator", "", ""},
     };
-    int rounds = 20;
-    int counts = 5;
-    int mode = -1;
+    ComparisonOptions options;
+    options.rounds = 20;
     bool valid = true;
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (hasValue && std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--counts") == 0)
-            counts = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--mode") == 0)
-            mode = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
+        if (takeComparisonOption(argc, argv, i, options))
+            continue;
+        if (i + 1 < argc && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
             variants.push_back({"try " + std::to_string(variants.size() - 1), variants[1].path, argv[++i], ""});
         else
             valid = false;
     }
-    if (!valid || rounds < 1 || counts < 1 || mode < -1 || mode > 5) {
+    if (!valid || !validComparison(options)) {
         std::fprintf(stderr, "usage: allocatorBench [--rounds N] [--counts N] [--mode N] [--try NAME=VALUE]...\n");
         return 2;
     }
-    reportWholeProgramCost("Allocator settings", variants, rounds, counts, mode);
+    reportWholeProgramCost("Allocator settings", variants, options.rounds, options.counts,
+                           options.mode);
     return 0;
 }

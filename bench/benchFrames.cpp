@@ -7,33 +7,17 @@
 
 #include "app/frame.h"
 #include "bench/benchStats.h"
-#include "cli/runOptions.h"
-#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
-#include "ui/frameRate.h"
 #include "ui/overlay.h"
-#include "view/camera.h"
 
 namespace {
 
-void useModeProgram()
-{
-    shaderPrograms[currentShader].use();
-}
-
-void clearBuffers()
+// The scene with nothing around it: clear, look-at and light, teapot.
+void drawBareScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void drawTeapot()
-{
+    lookAtCameraAndLight();
     glutSolidTeapot(1.0);
-}
-
-void swapBuffers()
-{
-    glutSwapBuffers();
 }
 
 }  // namespace
@@ -55,21 +39,17 @@ void drawOneFrame(FrameKind kind, int mode)
         display();
         break;
     case FrameKind::bare:
-        clearBuffers();
-        lookAtCameraAndLight();
-        drawTeapot();
-        swapBuffers();
+        drawBareScene();
+        glutSwapBuffers();
         break;
     case FrameKind::bareOverlay:
         currentShader = mode;
-        useModeProgram();
-        clearBuffers();
-        lookAtCameraAndLight();
-        drawTeapot();
+        shaderPrograms[mode].use();
+        drawBareScene();
         beginOverlay();
         drawOverlayText();
         endOverlay();
-        swapBuffers();
+        glutSwapBuffers();
         break;
     case FrameKind::optioned:
         currentShader = mode;
@@ -94,14 +74,12 @@ bool bareMatchesProgram(int mode)
     currentShader = mode;
     drawFrame();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, program.data());
-    swapBuffers();
+    glutSwapBuffers();
 
     prepareFrames(FrameKind::bare, mode);
-    clearBuffers();
-    lookAtCameraAndLight();
-    drawTeapot();
+    drawBareScene();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bare.data());
-    swapBuffers();
+    glutSwapBuffers();
     return program == bare;
 }
 
