@@ -10,7 +10,7 @@ extern int lastMouseY;
 extern bool polygonFill;
 
 // The toolkit's mouse callbacks: a left drag orbits the camera and a right
-// drag zooms. The keys are the shell's (app/keys.h).
+// drag zooms.
 void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
 // Filled to wireframe polygons or back, as A does.
