@@ -3,16 +3,19 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include "app/frameRate.h"
-#include "app/overlay.h"
-#include "app/renderState.h"
-#include "app/resizeMemory.h"
-#include "gfx/model.h"
-#include "gfx/shadingModes.h"
-#include "view/camera.h"
+#include <cstdlib>
 
-int windowWidth = 0;
-int windowHeight = 0;
+#include "app/resizeMemory.h"
+#include "app/startup.h"
+#include "capture/screenshot.h"
+#include "cli/runOptions.h"
+#include "gfx/model.h"
+#include "gfx/renderState.h"
+#include "gfx/shadingModes.h"
+#include "live/watch.h"
+#include "ui/frameRate.h"
+#include "ui/overlay.h"
+#include "view/camera.h"
 
 void drawFrame()
 {
@@ -61,4 +64,33 @@ void reshape(int width, int height)
     glViewport(0, 0, width, height);
     gluPerspective(45.0, static_cast<float>(width) / height, 1.0, 100.0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+namespace {
+
+int framesDrawn = 0;
+
+// Ends the run after its last frame, as Esc does, once the picture is saved.
+void finishRun()
+{
+    const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot);
+    glutSwapBuffers();
+    if (!saved)
+        endWithError(1);
+    std::exit(0);
+}
+
+}  // namespace
+
+void optionedDisplay()
+{
+    if (runOptions.watch)
+        pollWatch();
+    // Counted frames step `time` by 1/60 s, so the same run draws the same picture.
+    if (runOptions.frames > 0)
+        steppedFrame = framesDrawn;
+    drawFrame();
+    if (runOptions.frames > 0 && ++framesDrawn >= runOptions.frames)
+        finishRun();
+    glutSwapBuffers();
 }

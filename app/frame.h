@@ -1,15 +1,19 @@
 #pragma once
 
-#include "app/overlay.h"
-
-extern int windowWidth;
-extern int windowHeight;
+#include "view/windowSize.h"
 
 // Draws one frame into the back buffer without presenting it.
 void drawFrame();
 // The display and idle callback: drawFrame, then swap.
 void display();
+// The toolkit's reshape callback: the viewport, the projection and
+// windowWidth and windowHeight follow the window's new size.
 void reshape(int width, int height);
+
+// The frame callback of a run with --frames, --screenshot or --watch
+// (runOptions): the watch polled, `time` stepped by 1/60 s a counted frame,
+// and after the last counted frame the screenshot saved and the run ended.
+void optionedDisplay();
 
 // The pieces of a frame, apart so the benchmark can time them.
 void lookAtCameraAndLight();

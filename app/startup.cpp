@@ -7,15 +7,16 @@
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/options.h"
-#include "app/runOptions.h"
-#include "app/renderState.h"
+#include "app/keys.h"
 #include "app/resourceCheck.h"
+#include "cli/options.h"
+#include "cli/runOptions.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
+#include "gfx/textureSet.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
-#include "gfx/textureSet.h"
 #include "view/input.h"
 
 void openWindow(int* argc, char** argv, int width, int height)
@@ -55,6 +56,16 @@ void waitForEnter()
     std::fputs("\nPress Enter to close this window.", stderr);
     std::fflush(stderr);
     for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
+
+// Counted or watched frames have a frame callback of their own; a plain run
+// keeps display.
+void registerOptionedFrame(const Options& options)
+{
+    if (options.frames > 0 || options.watch) {
+        glutDisplayFunc(optionedDisplay);
+        glutIdleFunc(optionedDisplay);
     }
 }
 
@@ -98,6 +109,7 @@ int runProgram(int argc, char** argv)
     buildShaderPrograms();
     setupTextures();
     applyOptions(options);
+    registerOptionedFrame(options);
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);
     // After the console's lines, so it is the last thing a terminal shows.

@@ -23,33 +23,14 @@ std::atomic<bool> counting{false};
 std::atomic<long> mainCount{0};
 std::atomic<long> otherCount{0};
 pthread_t mainThread;
-int currentBucket = 0;
-CallerTally tallies[allocTallySlots];
-int tallyCount = 0;
-
-// Main thread only, so the table needs no lock; a full table drops the rest.
-void tallyCaller(void* caller)
-{
-    for (int i = 0; i < tallyCount; ++i) {
-        if (tallies[i].caller == caller && tallies[i].bucket == currentBucket) {
-            ++tallies[i].count;
-            return;
-        }
-    }
-    if (tallyCount < allocTallySlots)
-        tallies[tallyCount++] = {currentBucket, caller, 1};
-}
-
-void countOne(void* caller)
+void countOne()
 {
     if (!counting.load(std::memory_order_relaxed))
         return;
-    if (pthread_equal(pthread_self(), mainThread)) {
+    if (pthread_equal(pthread_self(), mainThread))
         mainCount.fetch_add(1, std::memory_order_relaxed);
-        tallyCaller(caller);
-    } else {
+    else
         otherCount.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 }  // namespace
@@ -60,25 +41,6 @@ void startAllocCounting()
     mainCount = 0;
     otherCount = 0;
     counting = true;
-}
-
-void setAllocBucket(int bucket)
-{
-    currentBucket = bucket;
-}
-
-void clearCallerTallies()
-{
-    tallyCount = 0;
-}
-
-int takeCallerTallies(CallerTally* out)
-{
-    const int count = tallyCount;
-    for (int i = 0; i < count; ++i)
-        out[i] = tallies[i];
-    tallyCount = 0;
-    return count;
 }
 
 AllocCounts stopAllocCounting()
@@ -93,31 +55,31 @@ extern "C" {
 
 void* malloc(std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* pointer, std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_realloc(pointer, size);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_memalign(alignment, size);
 }
 
@@ -125,7 +87,7 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexc
 {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
         return EINVAL;
-    countOne(__builtin_return_address(0));
+    countOne();
     void* pointer = __libc_memalign(alignment, size);
     if (pointer == nullptr)
         return ENOMEM;
@@ -135,13 +97,13 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexc
 
 void* valloc(std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_valloc(size);
 }
 
 void* pvalloc(std::size_t size) noexcept
 {
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_pvalloc(size);
 }
 
@@ -152,7 +114,7 @@ void* reallocarray(void* pointer, std::size_t count, std::size_t size) noexcept
         errno = ENOMEM;
         return nullptr;
     }
-    countOne(__builtin_return_address(0));
+    countOne();
     return __libc_realloc(pointer, total);
 }
 

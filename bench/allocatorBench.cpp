@@ -1,10 +1,10 @@
-// The program's frame rate and CPU time per frame under allocator settings,
-// each run as a whole process: see wholeProgramCost.h. Run from the folder that
-// holds shaders/ and textures/, on an X display. Each --try NAME=VALUE adds
-// the program with no allocator setting run with that in its environment
+// The program as shipped against the same program on glibc's allocator
+// defaults throughout (shadersDefaultAllocator), each run as a whole process:
+// frame rate and CPU time per frame, see wholeProgramCost.h. Run from the
+// folder that holds shaders/ and textures/, on an X display. Each --try
+// NAME=VALUE adds the defaults' build run with that in its environment
 // (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1048576, say).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,29 +18,23 @@ int main(int argc, char** argv)
     std::vector<ProgramVariant> variants = {
         {"shipped", dir + "shaders", "", ""},
         {"none", dir + "shadersDefaultAllocator", "", ""},
-        {"128 kB", dir + "shadersFixedThreshold", "", ""},
     };
-    int rounds = 20;
-    int counts = 5;
-    int mode = -1;
+    ComparisonOptions options;
+    options.rounds = 20;
     bool valid = true;
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (hasValue && std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--counts") == 0)
-            counts = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--mode") == 0)
-            mode = std::atoi(argv[++i]);
-        else if (hasValue && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
-            variants.push_back({"try " + std::to_string(variants.size() - 2), variants[1].path, argv[++i], ""});
+        if (takeComparisonOption(argc, argv, i, options))
+            continue;
+        if (i + 1 < argc && std::strcmp(argv[i], "--try") == 0 && std::strchr(argv[i + 1], '='))
+            variants.push_back({"try " + std::to_string(variants.size() - 1), variants[1].path, argv[++i], ""});
         else
             valid = false;
     }
-    if (!valid || rounds < 1 || counts < 1 || mode < -1 || mode > 5) {
+    if (!valid || !validComparison(options)) {
         std::fprintf(stderr, "usage: allocatorBench [--rounds N] [--counts N] [--mode N] [--try NAME=VALUE]...\n");
         return 2;
     }
-    reportWholeProgramCost("Allocator settings", variants, rounds, counts, mode);
+    reportWholeProgramCost("Allocator settings", variants, options.rounds, options.counts,
+                           options.mode);
     return 0;
 }

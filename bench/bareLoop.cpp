@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "app/renderState.h"
 #include "app/startup.h"
 #include "bench/benchFrames.h"
+#include "gfx/renderState.h"
 
 namespace {
 

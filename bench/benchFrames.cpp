@@ -6,47 +6,21 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/frameRate.h"
-#include "app/renderState.h"
-#include "app/runOptions.h"
 #include "bench/benchStats.h"
 #include "gfx/shadingModes.h"
-#include "view/camera.h"
+#include "ui/overlay.h"
 
 namespace {
 
-void useModeProgram()
-{
-    shaderPrograms[currentShader].use();
-}
-
-void clearBuffers()
+// The scene with nothing around it: clear, look-at and light, teapot.
+void drawBareScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void drawTeapot()
-{
+    lookAtCameraAndLight();
     glutSolidTeapot(1.0);
 }
 
-void swapBuffers()
-{
-    glutSwapBuffers();
-}
-
 }  // namespace
-
-const FrameStep bareOverlaySteps[bareOverlayStepCount] = {
-    {"use the mode's program", useModeProgram},
-    {"clear", clearBuffers},
-    {"look-at and light", lookAtCameraAndLight},
-    {"teapot", drawTeapot},
-    {"overlay: program 0, state, projection", beginOverlay},
-    {"overlay: two text lines", drawOverlayText},
-    {"overlay: restore", endOverlay},
-    {"swap", swapBuffers},
-};
 
 void prepareFrames(FrameKind kind, int mode)
 {
@@ -65,15 +39,17 @@ void drawOneFrame(FrameKind kind, int mode)
         display();
         break;
     case FrameKind::bare:
-        clearBuffers();
-        lookAtCameraAndLight();
-        drawTeapot();
-        swapBuffers();
+        drawBareScene();
+        glutSwapBuffers();
         break;
     case FrameKind::bareOverlay:
         currentShader = mode;
-        for (const FrameStep& step : bareOverlaySteps)
-            step.run();
+        shaderPrograms[mode].use();
+        drawBareScene();
+        beginOverlay();
+        drawOverlayText();
+        endOverlay();
+        glutSwapBuffers();
         break;
     case FrameKind::optioned:
         currentShader = mode;
@@ -98,14 +74,12 @@ bool bareMatchesProgram(int mode)
     currentShader = mode;
     drawFrame();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, program.data());
-    swapBuffers();
+    glutSwapBuffers();
 
     prepareFrames(FrameKind::bare, mode);
-    clearBuffers();
-    lookAtCameraAndLight();
-    drawTeapot();
+    drawBareScene();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bare.data());
-    swapBuffers();
+    glutSwapBuffers();
     return program == bare;
 }
 

@@ -6,16 +6,8 @@ enum class FrameKind {
     program,      // the program's display(): what a user gets
     bare,         // clear, look-at, light, teapot, swap: nothing else
     bareOverlay,  // the bare frame plus the program's two overlay lines
-    optioned,     // the frame callback a run with options gets (applyOptions)
+    optioned,     // the frame callback a run with options gets (optionedDisplay)
 };
-
-// The bare+overlay frame step by step, for counting what each step costs.
-struct FrameStep {
-    const char* name;
-    void (*run)();
-};
-const int bareOverlayStepCount = 8;
-extern const FrameStep bareOverlaySteps[bareOverlayStepCount];
 
 // Makes `mode` the one the next frames of `kind` draw in.
 void prepareFrames(FrameKind kind, int mode);

@@ -21,6 +21,7 @@
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "mesh/objMesh.h"
+#include "ui/overlay.h"
 
 namespace {
 

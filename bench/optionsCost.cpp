@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/runOptions.h"
 #include "bench/allocCount.h"
 #include "bench/benchFrames.h"
 #include "bench/benchStats.h"
+#include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
 
 namespace {

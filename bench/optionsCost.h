@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/options.h"
+#include "cli/options.h"
 
 // The frame of a run with `options` (its frame callback, applied here)
 // against the plain display(), alternating in every round: median frame

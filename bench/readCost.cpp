@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "bench/benchStats.h"
-#include "gfx/bmpImage.h"
-#include "gfx/fileRead.h"
+#include "images/bmpImage.h"
+#include "images/fileRead.h"
 
 namespace {
 

@@ -5,17 +5,13 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/frameRate.h"
 #include "bench/addedModesCost.h"
 #include "bench/allocCount.h"
 #include "bench/benchFrames.h"
@@ -26,6 +22,7 @@
 #include "bench/startupTiming.h"
 #include "bench/watchCost.h"
 #include "gfx/shadingModes.h"
+#include "ui/frameRate.h"
 
 namespace {
 
@@ -193,43 +190,6 @@ AllocRun countFrameAllocations(FrameKind kind, int mode, const BenchOptions& opt
     return run;
 }
 
-std::string libraryOf(void* address)
-{
-    Dl_info info{};
-    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr)
-        return "?";
-    const std::string path = info.dli_fname;
-    return path.substr(path.find_last_of('/') + 1);
-}
-
-// Which library called the allocator in each frame step.
-void reportAllocatingLibraries(int frames)
-{
-    static CallerTally tallies[allocTallySlots];
-    const int count = takeCallerTallies(tallies);
-    std::printf("\n  the same, by the library that called the allocator (all modes, per frame):\n");
-    for (int step = 0; step < bareOverlayStepCount; ++step) {
-        std::vector<std::pair<std::string, long>> libraries;
-        for (int i = 0; i < count; ++i) {
-            if (tallies[i].bucket != step)
-                continue;
-            const std::string library = libraryOf(tallies[i].caller);
-            auto found = std::find_if(libraries.begin(), libraries.end(),
-                                      [&](const auto& entry) { return entry.first == library; });
-            if (found == libraries.end())
-                libraries.emplace_back(library, tallies[i].count);
-            else
-                found->second += tallies[i].count;
-        }
-        if (libraries.empty())
-            continue;
-        std::printf("  %-40s", bareOverlaySteps[step].name);
-        for (const auto& entry : libraries)
-            std::printf(" %s %.2f", entry.first.c_str(), static_cast<double>(entry.second) / frames);
-        std::printf("\n");
-    }
-}
-
 void reportAllocations(const BenchOptions& options)
 {
     std::printf("\n== Heap allocations per frame, steady state (malloc family, new included) ==\n");
@@ -249,34 +209,6 @@ void reportAllocations(const BenchOptions& options)
                     perFrame[2][1], perFrame[0][0] - perFrame[2][0]);
     }
 
-    std::printf("\n  where the bare+overlay frame's main-thread allocations happen, per frame:\n");
-    std::printf("  %-40s", "step");
-    for (int mode = 0; mode < shadingModeCount; ++mode)
-        std::printf(" mode %d", mode);
-    std::printf("\n");
-    const int frames = 200;
-    long byStep[shadingModeCount][bareOverlayStepCount] = {};
-    clearCallerTallies();
-    for (int mode = 0; mode < shadingModeCount; ++mode) {
-        prepareFrames(FrameKind::bareOverlay, mode);
-        for (int i = 0; i < options.warmup; ++i)
-            drawOneFrame(FrameKind::bareOverlay, mode);
-        for (int i = 0; i < frames; ++i) {
-            for (int step = 0; step < bareOverlayStepCount; ++step) {
-                setAllocBucket(step);
-                startAllocCounting();
-                bareOverlaySteps[step].run();
-                byStep[mode][step] += stopAllocCounting().mainThread;
-            }
-        }
-    }
-    for (int step = 0; step < bareOverlayStepCount; ++step) {
-        std::printf("  %-40s", bareOverlaySteps[step].name);
-        for (int mode = 0; mode < shadingModeCount; ++mode)
-            std::printf(" %6.2f", static_cast<double>(byStep[mode][step]) / frames);
-        std::printf("\n");
-    }
-    reportAllocatingLibraries(frames * shadingModeCount);
 
     // The program's per-frame code that makes no drawing call, on its own.
     const int calls = 10000;

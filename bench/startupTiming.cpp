@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "app/frame.h"
-#include "app/renderState.h"
 #include "app/startup.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/runOptions.h"
-#include "app/watch.h"
 #include "bench/allocCount.h"
 #include "bench/benchStats.h"
+#include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
+#include "live/watch.h"
 
 namespace {
 

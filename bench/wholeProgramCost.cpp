@@ -339,3 +339,23 @@ void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>
     for (Child& server : servers)
         endChild(server);
 }
+
+bool takeComparisonOption(int argc, char** argv, int& i, ComparisonOptions& options)
+{
+    if (i + 1 >= argc)
+        return false;
+    int* value = std::strcmp(argv[i], "--rounds") == 0   ? &options.rounds
+                 : std::strcmp(argv[i], "--counts") == 0 ? &options.counts
+                 : std::strcmp(argv[i], "--mode") == 0   ? &options.mode
+                                                         : nullptr;
+    if (value == nullptr)
+        return false;
+    *value = std::atoi(argv[++i]);
+    return true;
+}
+
+bool validComparison(const ComparisonOptions& options)
+{
+    return options.rounds >= 1 && options.counts >= 1 && options.mode >= -1 &&
+           options.mode < shadingModeCount;
+}

@@ -22,3 +22,15 @@ struct ProgramVariant {
 // picks one mode, -1 all six.
 void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>& variants,
                             int rounds, int counts, int onlyMode);
+
+// What every such comparison takes: --rounds N, --counts N and --mode N.
+struct ComparisonOptions {
+    int rounds = 40;
+    int counts = 5;
+    int mode = -1;
+};
+// Takes argv[i], and its value after it, when it is one of those; false for
+// anything else, leaving `i` as it was.
+bool takeComparisonOption(int argc, char** argv, int& i, ComparisonOptions& options);
+// At least one round and one count; the mode -1 (all six) or 0 to 5.
+bool validComparison(const ComparisonOptions& options);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gfx/imageFile.h"
+#include "images/imageFile.h"
 
 int CubeMapTexture::load(const char* path0, const char* path1, const char* path2,
                          const char* path3, const char* path4, const char* path5)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/imageFile.h"
+#include "images/imageFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gfx/shaderProgram.h"
 
-#include "gfx/fileRead.h"
+#include "images/fileRead.h"
 
 #include <GL/glew.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gfx/imageFile.h"
+#include "images/imageFile.h"
 
 namespace {
 

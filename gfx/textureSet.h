@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's images: the four 2D textures and the cube map, on their units.
+
 #include "gfx/cubeMapTexture.h"
 #include "gfx/texture.h"
 

@@ -1,4 +1,4 @@
-#include "gfx/bmpImage.h"
+#include "images/bmpImage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

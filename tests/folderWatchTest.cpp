@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/quietTime.h"
+#include "live/quietTime.h"
 #include "platform/clock.h"
 #include "platform/dirWatch.h"
 #include "platform/pollingWatch.h"
@@ -209,6 +209,11 @@ TEST_P(FolderWatch, folderBackWithTheSameFilesIsReportedWhole)
         readOnce();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Wine keeps a deleted folder while a watch holds it, and tells the watch
+    // nothing of it, so this save cannot be made there.
+    if (!moved && std::filesystem::exists(root + "/a"))
+        GTEST_SKIP() << "the deleted folder is still there after 5 s: the system keeps it while "
+                        "it is watched, and the watch does not learn it is going";
     ASSERT_TRUE(moved) << "the folder could not be made again";
     std::string reports;
     for (const std::string& report : seen)

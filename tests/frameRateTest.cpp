@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/frameRate.h"
+#include "ui/frameRate.h"
 
 namespace {
 

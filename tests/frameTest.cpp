@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/frameRate.h"
-#include "app/overlay.h"
-#include "app/overlayLayout.h"
-#include "app/renderState.h"
+#include "app/keys.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "glHelpers.h"
 #include "pathSeparator.h"
+#include "ui/frameRate.h"
+#include "ui/overlay.h"
+#include "ui/overlayLayout.h"
 #include "view/camera.h"
 #include "view/input.h"
 

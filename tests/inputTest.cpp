@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/keys.h"
 #include "gfx/shadingModes.h"
 #include "view/camera.h"
 #include "view/input.h"

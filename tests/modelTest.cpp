@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/frameRate.h"
-#include "app/renderState.h"
+#include "app/keys.h"
 #include "gfx/model.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "glHelpers.h"
 #include "tests/captureStdout.h"
+#include "ui/frameRate.h"
 #include "view/input.h"
 
 namespace {

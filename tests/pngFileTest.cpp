@@ -1,4 +1,4 @@
-#include "gfx/pngFile.h"
+#include "images/pngFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "gfx/pngFile.h"
+#include "images/pngFile.h"
 #include "tests/pngFixtures.h"
 
 TEST(PngFile, aScreenshotIsAnOrdinaryFile)

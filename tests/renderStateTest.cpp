@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/renderState.h"
+#include "gfx/renderState.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/fileRead.h"
 #include "gfx/shaderProgram.h"
 #include "gfx/shadingModes.h"
+#include "images/fileRead.h"
 #include "tests/captureStdout.h"
 #include "tests/e2e/transcript.h"
 

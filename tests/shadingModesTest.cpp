@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/renderState.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
 #include "tests/e2e/transcript.h"

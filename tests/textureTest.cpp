@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bmpImage.h"
 #include "gfx/textureSet.h"
+#include "images/bmpImage.h"
 #include "pathSeparator.h"
-#include "tests/glHelpers.h"
 #include "tests/captureStdout.h"
 #include "tests/e2e/transcript.h"
+#include "tests/glHelpers.h"
 
 namespace fs = std::filesystem;
 

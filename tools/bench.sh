@@ -4,7 +4,7 @@
 # overlay's cost, start-up stage by stage, heap allocations per frame,
 # what an OBJ model costs to load and to draw (--models-only: that alone) and
 # what ten added modes cost while not current (--added-modes-only: that alone);
-# then the whole program against builds with other allocator settings.
+# then the whole program as shipped against the same on glibc's allocator defaults.
 #   bash tools/bench.sh [--frames N] [--warmup N] [--rounds N] [--alloc-seconds S] [--models-only]
 #                       [--added-modes-only] [--allocator-rounds N] [--allocator-only]
 set -euo pipefail

@@ -3,9 +3,6 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <cstdlib>
-
-#include "gfx/shadingModes.h"
 #include "view/camera.h"
 
 bool leftButtonDown = false;
@@ -16,30 +13,11 @@ bool polygonFill = true;
 
 namespace {
 
-const int escapeKey = 27;
 const double pixelsPerRadian = 50.0;
 const double pixelsPerZoomUnit = 10.0;
 const float nearestDistance = 1.0f;
 
 }  // namespace
-
-void keyboard(unsigned char key, int, int)
-{
-    switch (key) {
-    case escapeKey:
-        std::exit(0);
-    case 's':
-    case 'S':
-        currentShader = (currentShader + 1) % modeCount;
-        break;
-    case 'a':
-    case 'A':
-        togglePolygonMode();
-        break;
-    default:
-        break;
-    }
-}
 
 void togglePolygonMode()
 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "gfx/pngFile.h"
+#include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
 #include "tests/imageCompare.h"
 #include "tests/imageTolerance.h"

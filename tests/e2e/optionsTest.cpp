@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "cli/options.h"
 #include "tests/e2e/programRun.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"

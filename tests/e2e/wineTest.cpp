@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/options.h"
+#include "cli/options.h"
 #include "tests/e2e/programRun.h"
 #include "tests/e2e/transcript.h"
 #include "tests/imageCompare.h"

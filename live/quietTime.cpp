@@ -1,4 +1,4 @@
-#include "app/quietTime.h"
+#include "live/quietTime.h"
 
 void noteEvent(QuietTime& quiet, unsigned bits, long long nowMs)
 {

@@ -1,4 +1,4 @@
-#include "gfx/fileRead.h"
+#include "images/fileRead.h"
 
 #include <cstdlib>
 

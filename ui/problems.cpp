@@ -1,4 +1,4 @@
-#include "app/problems.h"
+#include "ui/problems.h"
 
 char problems[problemSlotCount][problemSize];
 int problemVersion = 0;

@@ -1,4 +1,4 @@
-#include "app/pathParts.h"
+#include "live/pathParts.h"
 
 PathParts splitPath(const std::string& path)
 {

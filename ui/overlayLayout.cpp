@@ -1,4 +1,4 @@
-#include "app/overlayLayout.h"
+#include "ui/overlayLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/overlay.h"
+#include "ui/overlay.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
-#include "app/frameRate.h"
-#include "app/overlayLayout.h"
-#include "app/problems.h"
-#include "app/renderState.h"
+#include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
+#include "ui/frameRate.h"
+#include "ui/overlayLayout.h"
+#include "ui/problems.h"
+#include "view/windowSize.h"
 
 void* const overlayFont = GLUT_BITMAP_HELVETICA_18;
 const char keyHint[] = "S - promjena programa za sjencanje";

@@ -1,4 +1,4 @@
-#include "app/frameRate.h"
+#include "ui/frameRate.h"
 
 #include <cstdio>
 

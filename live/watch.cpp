@@ -1,17 +1,17 @@
-#include "app/watch.h"
+#include "live/watch.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/pathParts.h"
-#include "app/problems.h"
-#include "app/quietTime.h"
 #include "gfx/reload.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
+#include "live/pathParts.h"
+#include "live/quietTime.h"
 #include "pathSeparator.h"
 #include "platform/clock.h"
 #include "platform/dirWatch.h"
+#include "ui/problems.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The frame-rate line over the scene ("FPS: 219.90"), counted as frames are
+// drawn.
+
 const int fpsTextSize = 40;
 
 extern int frameCount;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Whole files read into memory, for the image decoders and the shader sources alike.
+
 #include <cstddef>
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/renderState.h"
+#include "gfx/renderState.h"
 
 #include <GL/glew.h>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The light and the material every mode is drawn with, and the fixed-function
+// state a frame starts from.
+
 extern const float lightAmbient[4];
 extern const float lightDiffuse[4];
 extern const float lightSpecular[4];

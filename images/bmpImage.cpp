@@ -1,9 +1,9 @@
-#include "gfx/bmpImage.h"
+#include "images/bmpImage.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "gfx/fileRead.h"
+#include "images/fileRead.h"
 
 namespace {
 

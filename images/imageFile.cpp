@@ -1,4 +1,4 @@
-#include "gfx/imageFile.h"
+#include "images/imageFile.h"
 
 #include "platform/files.h"
 

@@ -1,8 +1,11 @@
 #pragma once
 
+// The program's image files opened and read with their console lines:
+// "found!", "NOT found!" or "rejected" with the reason.
+
 #include <cstdio>
 
-#include "gfx/bmpImage.h"
+#include "images/bmpImage.h"
 
 // The last "NOT found!" or "rejected" line printed, without its newline.
 const int imageProblemSize = 256;

@@ -1,12 +1,12 @@
-#include "app/screenshot.h"
+#include "capture/screenshot.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/frame.h"
-#include "gfx/pngFile.h"
+#include "images/pngFile.h"
+#include "view/windowSize.h"
 
 std::vector<unsigned char> readBackFrame(int width, int height)
 {
