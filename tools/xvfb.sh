@@ -6,8 +6,10 @@ xvfbDisplayFile=""
 
 startXvfb() {
     # Xvfb picks a free display itself and writes its number to the file.
+    # -noreset: by default the server resets whenever its last client leaves,
+    # and refuses connections meanwhile; tests two at a time meet that gap.
     xvfbDisplayFile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfbDisplayFile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$xvfbDisplayFile" 2>/dev/null &
     xvfbPid=$!
     local tries
     for tries in $(seq 100); do
