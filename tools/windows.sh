@@ -21,6 +21,12 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 wineLoader=/usr/lib/wine/wine64
 wineServer=/usr/lib/wine/wineserver64
+# Debian's Wine has no preloader to keep its fixed addresses free: with the
+# address space randomised, a Wine process now and then finds its heap where
+# the shared user data page (0x7ffe0000) goes and ends at once ("failed to map
+# the shared user data"). So whatever starts Wine here runs with randomisation
+# off, which every process it starts inherits.
+fixedAddresses=("$(command -v setarch)" "$(uname -m)" -R)
 # The pid and start time of the run in progress in this checkout.
 runFile="$out/.windows-run"
 # Every process a run starts inherits this from the environment, Wine's too:
@@ -226,13 +232,14 @@ buildDependencies() {
 }
 
 # Linked statically, runtime included, so shaders.exe needs only system DLLs.
-# CTest runs the cross-built tests through Wine.
+# CTest runs the cross-built tests through Wine; listing them after a build
+# starts Wine too.
 buildProgram() {
     cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" \
         -DCMAKE_EXE_LINKER_FLAGS=-static -DGLEW_USE_STATIC_LIBS=ON -DZLIB_USE_STATIC_LIBS=ON \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$wineLoader" &&
-        interruptible cmake --build "$out" -j2
+        interruptible "${fixedAddresses[@]}" cmake --build "$out" -j2
 }
 
 # The end-to-end tests run on Linux, driving shaders.exe in Wine with X events.
@@ -246,7 +253,8 @@ buildLinuxHarness() {
 # without Mono and Gecko, so that no installer asks anything.
 makeWinePrefix() {
     [ -f "$WINEPREFIX/system.reg" ] && return 0
-    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" "$wineLoader" wineboot --init >/dev/null 2>&1
+    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" "${fixedAddresses[@]}" "$wineLoader" wineboot --init \
+        >/dev/null 2>&1
     "$wineServer" -w
     [ -f "$WINEPREFIX/system.reg" ]
 }
@@ -255,16 +263,16 @@ makeWinePrefix() {
 # of them started by a test would hold CTest's output pipe open after it.
 # They keep the DISPLAY they start with, so they start after our Xvfb.
 startWineServer() {
-    "$wineServer" -p && "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
+    "$wineServer" -p && "${fixedAddresses[@]}" "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
 }
 
 # One screen and one pointer: the tests run one at a time.
 crossTests() {
-    interruptible ctest --test-dir "$out" --output-on-failure --no-tests=error
+    interruptible "${fixedAddresses[@]}" ctest --test-dir "$out" --output-on-failure --no-tests=error
 }
 
 endToEndTests() {
-    interruptible ctest --test-dir "$out/linux" --output-on-failure --no-tests=error -L wine
+    interruptible "${fixedAddresses[@]}" ctest --test-dir "$out/linux" --output-on-failure --no-tests=error -L wine
 }
 
 # One run at a time in a checkout: a second one would end the first's processes.
