@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Runs tools/windows.sh COUNT times in a row from one kind of caller and counts
+# the runs that pass and leave no process of theirs behind.
+#   bash tools/repeatWindows.sh KIND COUNT
+# KIND is one of:
+#   alone        no DISPLAY
+#   other        the DISPLAY of an unrelated Xvfb (640x480), with an unrelated
+#                Wine prefix's server and programs on it: both must outlive
+#                every run
+#   testsh       a private Xvfb with DISPLAY exported, as tools/test.sh calls it
+#   row          the three above in turn
+#   killed       a run killed with kill -9 while its tests run, then a run to
+#                the end: the second runs are counted
+#   interrupted  a run sent Ctrl-C (INT to its process group) or TERM while its
+#                tests run must end within 30 s leaving nothing; then a run to
+#                the end: both are counted
+# Each run's output goes to build-windows/repeat/KIND-N.log.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+source tools/xvfb.sh
+
+kind="${1:-}"
+count="${2:-}"
+case "$kind" in
+    alone | other | testsh | row | killed | interrupted) ;;
+    *)
+        echo "usage: bash tools/repeatWindows.sh alone|other|testsh|row|killed|interrupted COUNT" >&2
+        exit 2
+        ;;
+esac
+if ! [[ "$count" =~ ^[1-9][0-9]*$ ]]; then
+    echo "COUNT must be a positive number" >&2
+    exit 2
+fi
+
+out="$root/build-windows"
+logs="$out/repeat"
+mkdir -p "$logs"
+ourPrefix="WINEPREFIX=$out/wineprefix"
+ourMark="SHADERS_WINDOWS_RUN=$out"
+
+# Processes whose environment holds the line $1.
+processesWith() {
+    local environs=(/proc/[0-9]*/environ) file pid
+    for file in $(grep -lzxF "$1" "${environs[@]}" 2>/dev/null); do
+        pid="${file#/proc/}"
+        echo "${pid%/environ}"
+    done
+}
+
+# Whether process $1 runs (a child that ended stays a zombie until waited for).
+running() {
+    local state
+    state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)"
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# What a run of this checkout left running: its Wine prefix's or its mark's.
+leftovers() {
+    { processesWith "$ourPrefix"; processesWith "$ourMark"; } | sort -u
+}
+
+# The unrelated display and Wine prefix of the "other" kind.
+otherXvfb=""
+otherPrefix=""
+otherPids=""
+startOthers() {
+    local displayFile
+    displayFile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayFile" 2>/dev/null &
+    otherXvfb=$!
+    local tries
+    for tries in $(seq 100); do
+        [ -s "$displayFile" ] && break
+        sleep 0.1
+    done
+    otherDisplay=":$(head -n1 "$displayFile")"
+    rm -f "$displayFile"
+    otherPrefix="$(mktemp -d)"
+    # A prefix of its own made on that display, its server kept up.
+    DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+    DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" /usr/lib/wine/wineserver64 -p 2>/dev/null
+    DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" WINEDEBUG=-all \
+        /usr/lib/wine/wine64 cmd /c exit 0 >/dev/null 2>&1
+    otherPids="$otherXvfb $(processesWith "WINEPREFIX=$otherPrefix" | tr '\n' ' ')"
+    echo "Unrelated Xvfb on $otherDisplay and Wine prefix $otherPrefix: pids $otherPids"
+}
+
+othersAlive() {
+    local pid
+    for pid in $otherPids; do
+        running "$pid" || return 1
+    done
+}
+
+stopOthers() {
+    if [ -n "$otherPrefix" ]; then
+        WINEPREFIX="$otherPrefix" /usr/lib/wine/wineserver64 -k 2>/dev/null
+        WINEPREFIX="$otherPrefix" timeout 10 /usr/lib/wine/wineserver64 -w 2>/dev/null
+        rm -rf "$otherPrefix"
+        otherPrefix=""
+    fi
+    if [ -n "$otherXvfb" ]; then
+        kill "$otherXvfb" 2>/dev/null
+        wait "$otherXvfb" 2>/dev/null
+        otherXvfb=""
+    fi
+}
+trap 'stopOthers; stopXvfb' EXIT
+
+# Runs windows.sh to its end from the caller $1; logs to $2.
+runFrom() {
+    local caller="$1" log="$2"
+    case "$caller" in
+        alone) env -u DISPLAY bash tools/windows.sh >"$log" 2>&1 ;;
+        other) DISPLAY="$otherDisplay" bash tools/windows.sh >"$log" 2>&1 ;;
+        testsh)
+            startXvfb >/dev/null || return 1
+            bash tools/windows.sh >"$log" 2>&1
+            local status=$?
+            stopXvfb
+            return $status
+            ;;
+    esac
+}
+
+# Starts windows.sh alone in a process group of its own, as a terminal's
+# foreground job, and waits until its tests run; then a random wait, so that
+# the kill meets the unit, the GL or the end-to-end tests.
+runPid=""
+startUntilTests() {
+    local log="$1" tries
+    set -m
+    env -u DISPLAY bash tools/windows.sh >"$log" 2>&1 &
+    runPid=$!
+    set +m
+    for tries in $(seq 1800); do
+        grep -q "^==> unit and GL tests in Wine" "$log" && break
+        running "$runPid" || return 1
+        sleep 0.5
+    done
+    sleep $((RANDOM % 100))
+    running "$runPid"
+}
+
+# Passed: status 0 and nothing left running.
+judge() {
+    local status="$1" log="$2" left
+    left="$(leftovers | tr '\n' ' ')"
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED (status $status, $log)"
+        return 1
+    fi
+    if [ -n "$left" ]; then
+        echo "FAILED: left running $left($log)"
+        return 1
+    fi
+    if [ "$kind" = other ] || [ "$kind" = row ]; then
+        if [ -n "$otherPids" ] && ! othersAlive; then
+            echo "FAILED: the unrelated Xvfb or Wine prefix was ended ($log)"
+            return 1
+        fi
+    fi
+    echo "passed"
+}
+
+if [ "$kind" = other ] || [ "$kind" = row ]; then
+    startOthers
+fi
+
+callers=(alone other testsh)
+passed=0
+cleanEnds=0
+for i in $(seq "$count"); do
+    log="$logs/$kind-$i.log"
+    start=$SECONDS
+    case "$kind" in
+        alone | other | testsh)
+            runFrom "$kind" "$log"
+            verdict="$(judge $? "$log")"
+            ;;
+        row)
+            caller="${callers[$(((i - 1) % 3))]}"
+            runFrom "$caller" "$log"
+            verdict="$caller: $(judge $? "$log")"
+            ;;
+        killed)
+            if startUntilTests "$logs/$kind-$i-killed.log"; then
+                kill -KILL "$runPid"
+                note="killed at: $(grep -E '^ *Start +[0-9]+:' "$logs/$kind-$i-killed.log" | tail -n1 |
+                    sed 's/^ *Start *//; s/ .*//')"
+            else
+                note="ended before the kill"
+            fi
+            wait "$runPid" 2>/dev/null
+            start=$SECONDS
+            runFrom alone "$log"
+            verdict="$(judge $? "$log") ($note; left by the killed run: ended)"
+            ;;
+        interrupted)
+            signal=TERM
+            [ $((i % 2)) -eq 1 ] && signal=INT
+            note="ended before the signal"
+            if startUntilTests "$logs/$kind-$i-interrupted.log"; then
+                sent=$SECONDS
+                if [ "$signal" = INT ]; then
+                    kill -INT -- "-$runPid"
+                else
+                    kill -TERM "$runPid"
+                fi
+                for tries in $(seq 300); do
+                    running "$runPid" || break
+                    sleep 0.1
+                done
+                if running "$runPid"; then
+                    note="$signal: still running after 30 s"
+                    kill -KILL "$runPid"
+                else
+                    left="$(leftovers | tr '\n' ' ')"
+                    if [ -z "$left" ]; then
+                        note="$signal: ended in $((SECONDS - sent)) s, nothing left"
+                        cleanEnds=$((cleanEnds + 1))
+                    else
+                        note="$signal: ended, but left running $left"
+                    fi
+                fi
+            fi
+            wait "$runPid" 2>/dev/null
+            start=$SECONDS
+            runFrom alone "$log"
+            verdict="$(judge $? "$log") ($note)"
+            ;;
+    esac
+    [[ "$verdict" == *passed* && "$verdict" != *FAILED* ]] && passed=$((passed + 1))
+    echo "$kind $i/$count: $verdict in $((SECONDS - start)) s"
+done
+
+echo
+if [ "$kind" = interrupted ]; then
+    echo "$kind: $cleanEnds of $count interrupted runs ended cleanly within 30 s"
+fi
+echo "$kind: $passed of $count runs passed"
+[ "$passed" -eq "$count" ]
