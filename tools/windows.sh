@@ -103,7 +103,7 @@ endOurProcesses() {
         [ -z "$pids" ] && return 0
         sleep 0.1
     done
-    echo "Processes of an earlier run would not end: $(markedProcesses | tr '\n' ' ')" >&2
+    echo "Processes of this checkout's Windows runs would not end: $(markedProcesses | tr '\n' ' ')" >&2
     return 1
 }
 
