@@ -262,8 +262,13 @@ makeWinePrefix() {
 # A server that stays up, with Wine's own background processes started: any
 # of them started by a test would hold CTest's output pipe open after it.
 # They keep the DISPLAY they start with, so they start after our Xvfb.
+# Then a program that waits on Wine's desktop until the run ends: without
+# one, the desktop closes a second after its last program leaves, and each
+# OpenGL test started it again (a second each, and now and then a window that
+# could not be made).
 startWineServer() {
-    "$wineServer" -p && "${fixedAddresses[@]}" "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
+    "$wineServer" -p && "${fixedAddresses[@]}" "$wineLoader" cmd /c exit 0 >/dev/null 2>&1 || return 1
+    sleep infinity </dev/null 2>/dev/null | "${fixedAddresses[@]}" "$wineLoader" cmd /c pause >/dev/null 2>&1 &
 }
 
 # One screen and one pointer: the tests run one at a time.
