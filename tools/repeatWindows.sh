@@ -78,14 +78,22 @@ startOthers() {
     otherDisplay=":$(head -n1 "$displayFile")"
     rm -f "$displayFile"
     otherPrefix="$(mktemp -d)"
-    # A prefix of its own made on that display, its server kept up.
+    # A prefix of its own made on that display (its first server gone before
+    # the next is started to stay), then its server kept up with Wine's own
+    # programs; those that stay are watched.
     DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" WINEDEBUG=-all \
         WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" /usr/lib/wine/wineserver64 -p 2>/dev/null
+    WINEPREFIX="$otherPrefix" /usr/lib/wine/wineserver64 -w
+    DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" /usr/lib/wine/wineserver64 -p
     DISPLAY="$otherDisplay" WINEPREFIX="$otherPrefix" WINEDEBUG=-all \
         /usr/lib/wine/wine64 cmd /c exit 0 >/dev/null 2>&1
+    sleep 5
     otherPids="$otherXvfb $(processesWith "WINEPREFIX=$otherPrefix" | tr '\n' ' ')"
     echo "Unrelated Xvfb on $otherDisplay and Wine prefix $otherPrefix: pids $otherPids"
+    if [ "$(echo $otherPids | wc -w)" -lt 3 ]; then
+        echo "The unrelated Wine prefix did not start" >&2
+        exit 1
+    fi
 }
 
 othersAlive() {
