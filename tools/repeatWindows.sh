@@ -9,8 +9,9 @@
 #                every run
 #   testsh       a private Xvfb with DISPLAY exported, as tools/test.sh calls it
 #   row          the three above in turn
-#   killed       a run killed with kill -9 while its tests run, then a run to
-#                the end: the second runs are counted
+#   killed       a run killed with kill -9 while its tests run (the unit and
+#                GL ones, or the end-to-end ones, in turn), then a run to the
+#                end: the second runs are counted
 #   interrupted  a run sent Ctrl-C (INT to its process group) or TERM while its
 #                tests run must end within 30 s leaving nothing; then a run to
 #                the end: both are counted
@@ -135,22 +136,31 @@ runFrom() {
 }
 
 # Starts windows.sh alone in a process group of its own, as a terminal's
-# foreground job, and waits until its tests run; then a random wait, so that
-# the kill meets the unit, the GL or the end-to-end tests.
+# foreground job, waits until its tests of kind $2 (unit: the unit and GL
+# tests, e2e: the end-to-end ones) run, then a random part of their time.
 runPid=""
 startUntilTests() {
-    local log="$1" tries
+    local log="$1" phase="^==> unit and GL tests in Wine" within=30 tries
+    if [ "$2" = e2e ]; then
+        phase="^==> end-to-end tests"
+        within=8
+    fi
     set -m
     env -u DISPLAY bash tools/windows.sh >"$log" 2>&1 &
     runPid=$!
     set +m
     for tries in $(seq 1800); do
-        grep -q "^==> unit and GL tests in Wine" "$log" && break
+        grep -q "$phase" "$log" && break
         running "$runPid" || return 1
         sleep 0.5
     done
-    sleep $((RANDOM % 100))
+    sleep $((RANDOM % within))
     running "$runPid"
+}
+
+# The test a log shows running last.
+lastTest() {
+    grep -E '^ *Start +[0-9]+: ' "$1" | tail -n1 | sed -E 's/^ *Start +[0-9]+: ([^ ]*).*/\1/'
 }
 
 # Passed: status 0 and nothing left running.
@@ -180,6 +190,7 @@ fi
 
 callers=(alone other testsh)
 passed=0
+hits=0
 cleanEnds=0
 for i in $(seq "$count"); do
     log="$logs/$kind-$i.log"
@@ -195,24 +206,31 @@ for i in $(seq "$count"); do
             verdict="$caller: $(judge $? "$log")"
             ;;
         killed)
-            if startUntilTests "$logs/$kind-$i-killed.log"; then
+            phase=unit
+            [ $((i % 2)) -eq 0 ] && phase=e2e
+            if startUntilTests "$logs/$kind-$i-killed.log" "$phase"; then
                 kill -KILL "$runPid"
-                note="killed at: $(grep -E '^ *Start +[0-9]+:' "$logs/$kind-$i-killed.log" | tail -n1 |
-                    sed 's/^ *Start *//; s/ .*//')"
+                hits=$((hits + 1))
+                sleep 1
+                note="killed in $(lastTest "$logs/$kind-$i-killed.log"), leaving $(leftovers | wc -l) processes"
             else
                 note="ended before the kill"
             fi
             wait "$runPid" 2>/dev/null
             start=$SECONDS
             runFrom alone "$log"
-            verdict="$(judge $? "$log") ($note; left by the killed run: ended)"
+            verdict="$(judge $? "$log") ($note)"
             ;;
         interrupted)
             signal=TERM
             [ $((i % 2)) -eq 1 ] && signal=INT
+            phase=unit
+            [ $(((i - 1) / 2 % 2)) -eq 1 ] && phase=e2e
             note="ended before the signal"
-            if startUntilTests "$logs/$kind-$i-interrupted.log"; then
+            if startUntilTests "$logs/$kind-$i-interrupted.log" "$phase"; then
                 sent=$SECONDS
+                hits=$((hits + 1))
+                during="$(lastTest "$logs/$kind-$i-interrupted.log")"
                 if [ "$signal" = INT ]; then
                     kill -INT -- "-$runPid"
                 else
@@ -223,15 +241,15 @@ for i in $(seq "$count"); do
                     sleep 0.1
                 done
                 if running "$runPid"; then
-                    note="$signal: still running after 30 s"
+                    note="$signal in $during: still running after 30 s"
                     kill -KILL "$runPid"
                 else
                     left="$(leftovers | tr '\n' ' ')"
                     if [ -z "$left" ]; then
-                        note="$signal: ended in $((SECONDS - sent)) s, nothing left"
+                        note="$signal in $during: ended in $((SECONDS - sent)) s, nothing left"
                         cleanEnds=$((cleanEnds + 1))
                     else
-                        note="$signal: ended, but left running $left"
+                        note="$signal in $during: ended, but left running $left"
                     fi
                 fi
             fi
@@ -246,8 +264,12 @@ for i in $(seq "$count"); do
 done
 
 echo
+if [ "$kind" = killed ]; then
+    echo "$kind: $hits of $count first runs were killed while their tests ran"
+fi
 if [ "$kind" = interrupted ]; then
-    echo "$kind: $cleanEnds of $count interrupted runs ended cleanly within 30 s"
+    echo "$kind: $hits of $count first runs were interrupted while their tests ran," \
+        "$cleanEnds ended within 30 s leaving nothing"
 fi
 echo "$kind: $passed of $count runs passed"
 [ "$passed" -eq "$count" ]
