@@ -2,7 +2,10 @@
 # The Windows build, proven under Wine: installs the MinGW-w64 cross compiler
 # and Wine, cross-builds the libraries from Debian's source packages (once,
 # kept in build-windows/deps), cross-builds build-windows/shaders.exe and runs
-# the Windows tests in Wine on an Xvfb of their own.
+# the Windows tests in Wine on an Xvfb of their own. Xvfb starts before
+# anything of Wine, so Wine's server and programs take its display, whatever
+# DISPLAY the caller had. What the script starts ends with it; what a killed
+# run left is ended before the next one starts.
 #   bash tools/windows.sh
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,6 +20,18 @@ toolchain="$root/cmake/mingw-w64.cmake"
 export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 wineLoader=/usr/lib/wine/wine64
+wineServer=/usr/lib/wine/wineserver64
+# Debian's Wine has no preloader to keep its fixed addresses free: with the
+# address space randomised, a Wine process now and then finds its heap where
+# the shared user data page (0x7ffe0000) goes and ends at once ("failed to map
+# the shared user data"). So whatever starts Wine here runs with randomisation
+# off, which every process it starts inherits.
+fixedAddresses=("$(command -v setarch)" "$(uname -m)" -R)
+# The pid and start time of the run in progress in this checkout.
+runFile="$out/.windows-run"
+# Every process a run starts inherits this from the environment, Wine's too:
+# a later run finds by it what a killed one left, and nothing of anyone else's.
+runMark="SHADERS_WINDOWS_RUN=$out"
 
 windowsPackages=("${demoPackages[@]}" libgtest-dev googletest libx11-dev libxtst-dev xvfb xauth
                  dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
@@ -59,14 +74,64 @@ summary() {
     fi
 }
 
-finish() {
-    # Wine's server outlives its last program by a few seconds: end ours now.
-    if [ -x /usr/lib/wine/wineserver64 ] && [ -d "$WINEPREFIX" ]; then
-        /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    fi
-    stopXvfb
+# The processes carrying this checkout's mark, but for this shell.
+markedProcesses() {
+    # Listed before grep starts, so grep is not among them.
+    local environs=(/proc/[0-9]*/environ) file pid
+    for file in $(grep -lzxF "$runMark" "${environs[@]}" 2>/dev/null); do
+        pid="${file#/proc/}"
+        pid="${pid%/environ}"
+        [ "$pid" != "$$" ] && [ "$pid" != "$BASHPID" ] && echo "$pid"
+    done
 }
-trap finish EXIT
+
+# Ends the marked processes (Xvfb, CTest, the test programs, a build) and
+# Wine's server and programs of our prefix: asked first, then forced. Wine's
+# server goes in every round, as a test started meanwhile starts it again.
+endOurProcesses() {
+    local pids tries
+    for tries in $(seq 60); do
+        pids="$(markedProcesses)"
+        if [ "$tries" -le 30 ]; then
+            [ -n "$pids" ] && kill -TERM $pids 2>/dev/null
+        else
+            [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+        fi
+        if [ -d "$WINEPREFIX" ]; then
+            timeout 10 "$wineServer" -k 2>/dev/null && timeout 10 "$wineServer" -w 2>/dev/null
+        fi
+        [ -z "$pids" ] && return 0
+        sleep 0.1
+    done
+    echo "Processes of this checkout's Windows runs would not end: $(markedProcesses | tr '\n' ' ')" >&2
+    return 1
+}
+
+# The start time of a process, to tell it from a later one with the same pid.
+startTime() {
+    sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20
+}
+
+finish() {
+    endOurProcesses
+    stopXvfb
+    rm -f "$runFile"
+}
+
+# Ctrl-C or a signal: clean up, then end by that signal so a caller sees it.
+interrupted() {
+    trap - EXIT "$1"
+    echo "Interrupted: ending what this run started" >&2
+    finish
+    kill -"$1" $$
+}
+
+# Long commands are waited for in the background: a signal is then handled at
+# once, not when the command ends.
+interruptible() {
+    "$@" &
+    wait $!
+}
 
 asRoot() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -144,7 +209,7 @@ buildDependency() {
     cmake -S "$source" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" "$@" &&
-        cmake --build "$dir" -j2 &&
+        interruptible cmake --build "$dir" -j2 &&
         cmake --install "$dir" &&
         touch "$stamp" &&
         results+=("        $name built in $((SECONDS - start)) s")
@@ -167,60 +232,87 @@ buildDependencies() {
 }
 
 # Linked statically, runtime included, so shaders.exe needs only system DLLs.
-# CTest runs the cross-built tests through Wine.
+# CTest runs the cross-built tests through Wine; listing them after a build
+# starts Wine too.
 buildProgram() {
     cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" \
         -DCMAKE_EXE_LINKER_FLAGS=-static -DGLEW_USE_STATIC_LIBS=ON -DZLIB_USE_STATIC_LIBS=ON \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$wineLoader" &&
-        cmake --build "$out" -j2
+        interruptible "${fixedAddresses[@]}" cmake --build "$out" -j2
 }
 
 # The end-to-end tests run on Linux, driving shaders.exe in Wine with X events.
 buildLinuxHarness() {
     cmake -S . -B "$out/linux" -DSHADERS_WINDOWS_PROGRAM="$out/shaders.exe" \
         -DSHADERS_WINE_PREFIX="$WINEPREFIX" &&
-        cmake --build "$out/linux" -j2 --target wineTests
+        interruptible cmake --build "$out/linux" -j2 --target wineTests
 }
 
 # A Wine prefix of our own, made once (about 10 s), without a display and
 # without Mono and Gecko, so that no installer asks anything.
 makeWinePrefix() {
     [ -f "$WINEPREFIX/system.reg" ] && return 0
-    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" "$wineLoader" wineboot --init >/dev/null 2>&1
-    /usr/lib/wine/wineserver64 -w
+    env -u DISPLAY WINEDLLOVERRIDES="mscoree,mshtml=" "${fixedAddresses[@]}" "$wineLoader" wineboot --init \
+        >/dev/null 2>&1
+    "$wineServer" -w
     [ -f "$WINEPREFIX/system.reg" ]
 }
 
 # A server that stays up, with Wine's own background processes started: any
 # of them started by a test would hold CTest's output pipe open after it.
+# They keep the DISPLAY they start with, so they start after our Xvfb.
+# Then a program that waits on Wine's desktop until the run ends: without
+# one, the desktop closes a second after its last program leaves, and each
+# OpenGL test started it again (a second each, and now and then a window that
+# could not be made).
 startWineServer() {
-    # Refused when one runs already: that one serves as well.
-    /usr/lib/wine/wineserver64 -p >/dev/null 2>&1
-    "$wineLoader" cmd /c exit 0 >/dev/null 2>&1
+    "$wineServer" -p && "${fixedAddresses[@]}" "$wineLoader" cmd /c exit 0 >/dev/null 2>&1 || return 1
+    sleep infinity </dev/null 2>/dev/null | "${fixedAddresses[@]}" "$wineLoader" cmd /c pause >/dev/null 2>&1 &
 }
 
 # One screen and one pointer: the tests run one at a time.
 crossTests() {
-    ctest --test-dir "$out" --output-on-failure --no-tests=error
+    interruptible "${fixedAddresses[@]}" ctest --test-dir "$out" --output-on-failure --no-tests=error
 }
 
 endToEndTests() {
-    ctest --test-dir "$out/linux" --output-on-failure --no-tests=error -L wine
+    interruptible "${fixedAddresses[@]}" ctest --test-dir "$out/linux" --output-on-failure --no-tests=error -L wine
 }
+
+# One run at a time in a checkout: a second one would end the first's processes.
+mkdir -p "$out"
+if read -r otherPid otherStart 2>/dev/null <"$runFile" &&
+    [ -n "$otherStart" ] && [ "$(startTime "$otherPid")" = "$otherStart" ]; then
+    echo "tools/windows.sh runs already in this checkout (pid $otherPid)" >&2
+    exit 1
+fi
+echo "$$ $(startTime $$)" >"$runFile"
+trap finish EXIT
+trap 'interrupted INT' INT
+trap 'interrupted TERM' TERM
+trap 'interrupted HUP' HUP
+
+# What a killed run left (its Xvfb, Wine server, CTest) would meet this one.
+leftovers="$(markedProcesses)"
+if [ -n "$leftovers" ]; then
+    echo "Ending what an earlier run left: $(echo $leftovers | wc -w) processes"
+fi
+endOurProcesses || exit 1
 
 if ! ensurePackages "${windowsPackages[@]}"; then
     echo "Could not install the packages the Windows build needs." >&2
     exit 1
 fi
+export "$runMark"
 
 step "fetch Debian source packages (build-windows/sources/)" fetchSources
 step "cross-build the libraries (build-windows/deps/)" buildDependencies
+step "start Xvfb, before anything of Wine" startXvfb
 step "make the Wine prefix (build-windows/wineprefix/)" makeWinePrefix
 step "start the Wine server" startWineServer
 step "cross-build shaders.exe and its tests (build-windows/)" buildProgram
 step "build the end-to-end harness (build-windows/linux/)" buildLinuxHarness
-step "start Xvfb" startXvfb
 run "unit and GL tests in Wine (build-windows/)" crossTests
 run "end-to-end tests of shaders.exe in Wine (build-windows/linux/)" endToEndTests
 summary
