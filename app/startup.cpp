@@ -10,10 +10,12 @@
 #include "app/keys.h"
 #include "app/resourceCheck.h"
 #include "cli/options.h"
+#include "cli/recipe.h"
 #include "cli/runOptions.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
+#include "gfx/userUniforms.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
@@ -69,6 +71,19 @@ void registerOptionedFrame(const Options& options)
     }
 }
 
+void printCommandLine()
+{
+    std::printf("\n%s\n", commandLineNow().c_str());
+}
+
+// For the tests: SHADERS_COMMAND_LINE_AT_EXIT in the environment prints the
+// command that draws the last picture again, as the program ends.
+void printCommandLineAtExitIfAsked()
+{
+    if (std::getenv("SHADERS_COMMAND_LINE_AT_EXIT") != nullptr)
+        std::atexit(printCommandLine);
+}
+
 }  // namespace
 
 void endWithError(int status)
@@ -98,6 +113,8 @@ int runProgram(int argc, char** argv)
     const Options& options = commandLine.options;
     for (const std::string& stem : options.addedModes)
         addMode(stem);
+    for (const GivenValue& given : options.values)
+        giveUniformValue(given.name, given.value);
     // Before the toolkit, whose own message says less.
     explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);
@@ -110,6 +127,7 @@ int runProgram(int argc, char** argv)
     setupTextures();
     applyOptions(options);
     registerOptionedFrame(options);
+    printCommandLineAtExitIfAsked();
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);
     // After the console's lines, so it is the last thing a terminal shows.

@@ -18,6 +18,11 @@ const char usageText[] =
     "  --model FILE       draw the Wavefront OBJ model in FILE instead of the teapot\n"
     "  --add-mode STEM    add a mode built from STEM.vert and STEM.frag (up to 10 times)\n"
     "  --info             name the mode on screen and show shaders that failed to build\n"
+    "  --set NAME=VALUE   give an added mode's uniform NAME a value: 1.5, 0.2,0.6,1 or true\n"
+    "  --camera NUMBERS   view from DX,DY,DZ (toward the eye), up UX,UY,UZ, at distance D\n"
+    "                     (>= 1): DX,DY,DZ,UX,UY,UZ,D\n"
+    "  --time T           start the added modes' time at T seconds (T >= 0)\n"
+    "  --time-speed S     seconds of time per second (default 1; 0 keeps it still)\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -68,7 +73,22 @@ bool endsWith(const char* text, const char* end)
     return true;
 }
 
-enum class Name { mode, wireframe, size, frames, screenshot, watch, model, addMode, info, help };
+enum class Name {
+    mode,
+    wireframe,
+    size,
+    frames,
+    screenshot,
+    watch,
+    model,
+    addMode,
+    info,
+    set,
+    camera,
+    time,
+    timeSpeed,
+    help
+};
 
 struct KnownOption {
     const char* name;
@@ -81,7 +101,9 @@ const KnownOption knownOptions[] = {
     {"size", Name::size, true},          {"frames", Name::frames, true},
     {"screenshot", Name::screenshot, true}, {"watch", Name::watch, false},
     {"model", Name::model, true},        {"add-mode", Name::addMode, true},
-    {"info", Name::info, false},         {"help", Name::help, false},
+    {"info", Name::info, false},         {"set", Name::set, true},
+    {"camera", Name::camera, true},      {"time", Name::time, true},
+    {"time-speed", Name::timeSpeed, true}, {"help", Name::help, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -90,6 +112,62 @@ const KnownOption* findOption(const std::string& name)
         if (name == known.name)
             return &known;
     return nullptr;
+}
+
+std::string parseSet(const std::string& text, std::vector<GivenValue>& values)
+{
+    const std::string quoted = "'" + text + "'";
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return "--set takes NAME=VALUE, not " + quoted;
+    GivenValue given;
+    given.name = text.substr(0, equals);
+    if (isProgramUniform(given.name))
+        return "--set " + text + ": '" + given.name + "' is the program's own uniform (it sends " +
+               programUniformList + " itself)";
+    const std::string wrong = parseTypedValue(text.substr(equals + 1), &given.value);
+    if (!wrong.empty())
+        return "--set " + text + ": " + wrong +
+               " (a value is numbers separated by commas, or true or false)";
+    for (GivenValue& earlier : values)
+        if (earlier.name == given.name) {
+            earlier.value = given.value;
+            return "";
+        }
+    values.push_back(given);
+    return "";
+}
+
+std::string parseCamera(const std::string& text, CameraPose& pose)
+{
+    const std::string takes = "--camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '" + text + "'";
+    double numbers[7] = {};
+    int count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        if (count == 7 || !parseNumber(text.substr(start, comma == std::string::npos ? comma : comma - start),
+                                       &numbers[count]))
+            return takes;
+        ++count;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (count != 7)
+        return takes;
+    auto f = [&](int k) { return static_cast<float>(numbers[k]); };
+    pose.direction = {f(0), f(1), f(2)};
+    pose.up = {f(3), f(4), f(5)};
+    pose.distance = f(6);
+    const std::string wrong = checkCameraPose(&pose);
+    return wrong.empty() ? "" : "--camera " + text + ": " + wrong;
+}
+
+// Seconds, or seconds per second: a number from 0 up.
+bool parseNotNegative(const char* text, double* value)
+{
+    return parseNumber(text, value) && *value >= 0;
 }
 
 // Empty when the value is good; otherwise what is wrong with it.
@@ -131,6 +209,21 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
             return "--add-mode can be given at most 10 times";
         options.addedModes.emplace_back(value);
         break;
+    case Name::set:
+        return parseSet(value, options.values);
+    case Name::camera:
+        options.cameraGiven = true;
+        return parseCamera(value, options.camera);
+    case Name::time:
+        options.timeGiven = true;
+        if (!parseNotNegative(value, &options.time))
+            return "--time takes a number of seconds from 0 up, not " + quoted;
+        break;
+    case Name::timeSpeed:
+        if (!parseNotNegative(value, &options.timeSpeed))
+            return "--time-speed takes seconds per second from 0 up (0 keeps time still), not " +
+                   quoted;
+        break;
     default:
         break;
     }
@@ -145,6 +238,8 @@ CommandLine parseCommandLine(int* argc, char** argv)
     Options& options = result.options;
     bool framesGiven = false;
     const char* modeText = nullptr;
+    if (*argc > 0)
+        options.program = argv[0];
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         const char* arg = argv[i];

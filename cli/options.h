@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "knobs/uniformValue.h"
+#include "view/camera.h"
+
 // What the command line asks for beyond the plain start; the defaults are the
 // plain start itself.
 struct Options {
@@ -21,6 +24,19 @@ struct Options {
     std::vector<std::string> addedModes;
     // A line under the key hint naming the mode, and build failures on screen.
     bool info = false;
+    // Values for the added modes' own uniforms, in the order the names were
+    // first given; the last value given for a name is kept.
+    std::vector<GivenValue> values;
+    // Where the camera starts, when not from its default place.
+    bool cameraGiven = false;
+    CameraPose camera;
+    // The `time` of the first frame (when given), and its seconds per second.
+    bool timeGiven = false;
+    double time = 0;
+    double timeSpeed = 1;
+    // How the program was started (argv[0]), for the command line that draws
+    // a picture again.
+    std::string program;
 };
 
 enum class CommandLineOutcome { run, help, error };

@@ -2,9 +2,11 @@
 
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
+#include "gfx/userUniforms.h"
 #include "live/watch.h"
 #include "ui/overlay.h"
 #include "ui/problems.h"
+#include "view/camera.h"
 #include "view/input.h"
 
 Options runOptions;
@@ -19,8 +21,14 @@ void applyOptions(const Options& options)
     overlayProblems = options.info || options.watch;
     if (overlayProblems)
         noteStartupProblems();
+    reportUndeclaredValues();
     if (options.wireframe)
         togglePolygonMode();
+    if (options.cameraGiven)
+        placeCamera(camera, cameraDistance, options.camera);
+    modeTime.base = options.time;
+    modeTime.speed = options.timeSpeed;
+    modeTime.anchorAtFirstFrame = options.timeGiven;
     if (options.watch)
         startWatching();
 }

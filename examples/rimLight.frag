@@ -2,6 +2,8 @@
 // Uniforms the program sends when a shader declares them:
 uniform float time;        // seconds since start (1/60 s a frame with --frames)
 uniform sampler2D tex1;    // the amethyst image on texture unit 0
+// Set with --set rimColour=1,0.4,0.1; the comment gives its start.
+uniform vec3 rimColour;    // colour default=0.3,0.9,1.0
 
 varying vec3 normal;
 varying vec3 eyeNormal;
@@ -25,6 +27,6 @@ void main()
 
     // The image, dimmed, with the cyan rim added on top.
     vec3 base = texture2D(tex1, texCoord).rgb * 0.35;
-    vec3 glow = vec3(0.3, 0.9, 1.0) * rim * side * 2.0;
+    vec3 glow = rimColour * rim * side * 2.0;
     gl_FragColor = vec4(base + glow, 1.0);
 }

@@ -5,8 +5,10 @@
 varying vec3 normal;
 varying vec3 toEye;
 
-// How many bands of light; try 2 or 6.
-const float bands = 3.0;
+// How many bands of light, and the colour they light. The comments after
+// them set a range and a start: try --set bands=6 or --set tint=0.2,0.6,1.
+uniform int bands;    // min=1 max=8 default=3
+uniform vec3 tint;    // colour default=1,0.55,0.2
 
 void main()
 {
@@ -17,10 +19,10 @@ void main()
     // Lambert's diffuse term, 0 facing away from the light, 1 facing it...
     float diffuse = max(dot(n, l), 0.0);
     // ...rounded up to the next band: the flat steps are the whole effect.
-    float banded = ceil(diffuse * bands) / bands;
+    float banded = ceil(diffuse * float(bands)) / float(bands);
 
     // A warm orange lit by the bands, never quite black in the shade.
-    vec3 colour = vec3(1.0, 0.55, 0.2) * (0.25 + 0.75 * banded);
+    vec3 colour = tint * (0.25 + 0.75 * banded);
 
     // Where the surface is seen edge-on (normal across the line of sight), ink.
     float facing = dot(n, v);

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include "gfx/userUniforms.h"
 #include "pathSeparator.h"
 #include "view/camera.h"
 
@@ -10,6 +11,8 @@ ShaderProgram shaderPrograms[maxModeCount];
 int currentShader = 0;
 int modeCount = shadingModeCount;
 int steppedFrame = -1;
+ModeTime modeTime;
+double frameTimeSent = -1;
 
 // "shaders/name", written with this system's separator.
 #define SHADER_FILE(name) "shaders" PATH_SEPARATOR name
@@ -59,13 +62,6 @@ AddedMode& added(int mode)
     return addedModes[mode - shadingModeCount];
 }
 
-double secondsSinceStart()
-{
-    if (steppedFrame >= 0)
-        return steppedFrame / framesPerSecond;
-    return glutGet(GLUT_ELAPSED_TIME) / 1000.0;
-}
-
 // Only what the program declares is sent.
 void applyAddedMode(const ShaderProgram& p, const AddedMode& m)
 {
@@ -83,8 +79,10 @@ void applyAddedMode(const ShaderProgram& p, const AddedMode& m)
         glUniform4f(m.viewPosition, static_cast<float>(eye.x), static_cast<float>(eye.y),
                     static_cast<float>(eye.z), 1.0f);
     }
-    if (m.time >= 0)
-        glUniform1f(m.time, static_cast<float>(secondsSinceStart()));
+    if (m.time >= 0) {
+        frameTimeSent = timeAt(modeTime, modeClock());
+        glUniform1f(m.time, static_cast<float>(frameTimeSent));
+    }
     if (m.resolution >= 0) {
         // The viewport is the window, as the last reshape set it.
         GLint viewport[4] = {};
@@ -94,6 +92,13 @@ void applyAddedMode(const ShaderProgram& p, const AddedMode& m)
 }
 
 }  // namespace
+
+double modeClock()
+{
+    if (steppedFrame >= 0)
+        return steppedFrame / framesPerSecond;
+    return glutGet(GLUT_ELAPSED_TIME) / 1000.0;
+}
 
 bool addMode(const std::string& stem)
 {
@@ -131,6 +136,7 @@ void modeProgramBuilt(int mode)
     m.viewPosition = locate("ViewPosition");
     m.time = locate("time");
     m.resolution = locate("resolution");
+    findUserUniforms(mode);
 }
 
 void applyShader()

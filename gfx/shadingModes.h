@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gfx/shaderProgram.h"
+#include "knobs/modeTime.h"
 
 // 0 fixed function, 1 basic texturing, 2 texture and lighting,
 // 3 multiple texturing, 4 sphere mapping, 5 cube mapping.
@@ -28,6 +29,13 @@ extern int modeCount;
 // Frame number that drives the `time` uniform when frames are counted
 // (1/60 s each, so a picture is reproducible); -1 uses the clock.
 extern int steppedFrame;
+// The `time` added modes receive, against modeClock().
+extern ModeTime modeTime;
+// Seconds: the counted frames at 60 a second, else the toolkit's clock.
+double modeClock();
+// The time the last frame sent, before it was rounded to a float; -1
+// before any frame sent one.
+extern double frameTimeSent;
 
 // A mode built from STEM.vert and STEM.frag; false when all are taken.
 bool addMode(const std::string& stem);

@@ -157,3 +157,35 @@ TEST(Camera, DragSequenceMatchesReferenceBits)
     expectBits(cam.up, 0x1.b3dab8p-2f, -0x1.e3690ep-2f, -0x1.8b4288p-1f);
     expectBits(cam.right, 0x1.b864fcp-5f, -0x1.ad46e6p-1f, 0x1.15aec6p-1f);
 }
+
+// A camera placed from another's direction, up and distance shows the same
+// picture (the eye and the look-at's up are the same bits) and goes on
+// turning exactly as the other does: `right` is recomputed by the first turn
+// of every drag anyway.
+TEST(Camera, APlacedPoseTurnsOnLikeTheCameraItCameFrom)
+{
+    Camera dragged;
+    const int moves[][2] = {{13, -7}, {-4, 22}, {31, 5}, {0, -9}, {-58, 3}};
+    for (const auto& move : moves) {
+        dragged.rotateAroundUp(move[0] / 50.0);
+        dragged.rotateAroundRight(move[1] / 50.0);
+    }
+    const float distance = 7.3f;
+    CameraPose pose = cameraPose(dragged, distance);
+    ASSERT_EQ(checkCameraPose(&pose), "");
+    Camera placed;
+    float placedDistance = 5.0f;
+    placeCamera(placed, placedDistance, pose);
+    EXPECT_EQ(placedDistance, distance);
+    expectBits(placed.direction, dragged.direction.x, dragged.direction.y, dragged.direction.z);
+    expectBits(placed.up, dragged.up.x, dragged.up.y, dragged.up.z);
+    for (const auto& move : moves) {
+        dragged.rotateAroundUp(move[1] / 50.0);
+        dragged.rotateAroundRight(move[0] / 50.0);
+        placed.rotateAroundUp(move[1] / 50.0);
+        placed.rotateAroundRight(move[0] / 50.0);
+        expectBits(placed.direction, dragged.direction.x, dragged.direction.y, dragged.direction.z);
+        expectBits(placed.up, dragged.up.x, dragged.up.y, dragged.up.z);
+        expectBits(placed.right, dragged.right.x, dragged.right.y, dragged.right.z);
+    }
+}

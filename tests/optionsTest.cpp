@@ -36,13 +36,39 @@ std::string addedModes(const Options& o)
     return text;
 }
 
+std::string givenValues(const Options& o)
+{
+    std::string text;
+    for (const GivenValue& given : o.values)
+        text += " set " + given.name + "=" + formatTypedValue(given.value);
+    return text;
+}
+
+std::string cameraAndTime(const Options& o)
+{
+    std::string text;
+    if (o.cameraGiven) {
+        const CameraPose& c = o.camera;
+        const char* separator = " camera ";
+        for (float number : {c.direction.x, c.direction.y, c.direction.z, c.up.x, c.up.y, c.up.z, c.distance}) {
+            text += separator + formatFloat(number);
+            separator = ",";
+        }
+    }
+    if (o.timeGiven)
+        text += " time " + formatFloat(static_cast<float>(o.time));
+    if (o.timeSpeed != 1)
+        text += " speed " + formatFloat(static_cast<float>(o.timeSpeed));
+    return text;
+}
+
 std::string describe(const Options& o)
 {
     return "mode " + std::to_string(o.mode) + (o.wireframe ? " wireframe" : "") + " size " +
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o);
+           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o);
 }
 
 }  // namespace
@@ -94,6 +120,21 @@ TEST(CommandLine, goodFormsInBothSpellings)
           "--add-mode", "m8", "--add-mode", "m9", "--mode", "15"},
          "mode 15 size 800x600 frames 0 add m0 add m1 add m2 add m3 add m4 add m5 add m6 add m7 "
          "add m8 add m9"},
+        {{"--set", "shininess=64"}, "mode 0 size 800x600 frames 0 set shininess=64"},
+        // Spaces around a component are allowed; the last value of a name wins, in its first place.
+        {{"--set=tint= 0.2, 0.6 ,1.0", "--set", "on=true", "--set", "tint=-1.5e-3,2,3,4"},
+         "mode 0 size 800x600 frames 0 set tint=-0.0015,2,3,4 set on=true"},
+        {{"--set", "flags=false", "--set", "x=+.5", "--set", "y=7."},
+         "mode 0 size 800x600 frames 0 set flags=false set x=0.5 set y=7"},
+        // The teapot seen from above, its spout to the right.
+        {{"--camera", "0,1,0,0,0,-1,5"}, "mode 0 size 800x600 frames 0 camera 0,1,0,0,0,-1,5"},
+        // A hand-written vector is scaled to length 1; one of length 1 is kept to the bit.
+        {{"--camera", "0,2,0,0,0,-3,1"}, "mode 0 size 800x600 frames 0 camera 0,1,0,0,0,-1,1"},
+        {{"--camera=0.6,0,0.801,0.0000001,1,0,12.5"},
+         "mode 0 size 800x600 frames 0 camera 0.6,0,0.801,1e-07,1,0,12.5"},
+        {{"--time", "2.5"}, "mode 0 size 800x600 frames 0 time 2.5"},
+        {{"--time=0", "--time-speed", "0"}, "mode 0 size 800x600 frames 0 time 0 speed 0"},
+        {{"--time-speed", "0.25"}, "mode 0 size 800x600 frames 0 speed 0.25"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -130,7 +171,8 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     EXPECT_EQ(out, usageText);
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
-                               "--info", "--help"})
+                               "--info", "--set NAME=VALUE", "--camera NUMBERS", "--time T",
+                               "--time-speed S", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -138,8 +180,9 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
 {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
+    const std::string valueForm = " (a value is numbers separated by commas, or true or false)";
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--mode"}, "--mode needs a value"},
@@ -187,7 +230,43 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
           "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
           "--add-mode", "m"},
          "--add-mode can be given at most 10 times"},
+        {{"--set"}, "--set needs a value"},
+        {{"--set", "shininess"}, "--set takes NAME=VALUE, not 'shininess'"},
+        {{"--set", "=3"}, "--set takes NAME=VALUE, not '=3'"},
+        {{"--set", "x="}, "--set x=: an empty component" + valueForm},
+        {{"--set", "x=1,,2"}, "--set x=1,,2: an empty component" + valueForm},
+        {{"--set", "x=1, "}, "--set x=1, : an empty component" + valueForm},
+        {{"--set", "x=abc"}, "--set x=abc: 'abc' is not a number" + valueForm},
+        {{"--set", "x=1,2,3,4,5"}, "--set x=1,2,3,4,5: a value has at most 4 components" + valueForm},
+        {{"--set", "x=0x10"}, "--set x=0x10: '0x10' is not a number" + valueForm},
+        {{"--set", "x=nan"}, "--set x=nan: 'nan' is not a number" + valueForm},
+        {{"--set", "x=1e39"}, "--set x=1e39: '1e39' is not a number" + valueForm},
+        {{"--set", "x=1 2"}, "--set x=1 2: '1 2' is not a number" + valueForm},
+        {{"--set", "x=TRUE"}, "--set x=TRUE: 'TRUE' is not a number" + valueForm},
+        {{"--camera", "0,0,1"}, "--camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '0,0,1'"},
+        {{"--camera", "0,0,1,0,1,0,5,5"},
+         "--camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '0,0,1,0,1,0,5,5'"},
+        {{"--camera", "0,0,1,,1,0,5"},
+         "--camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '0,0,1,,1,0,5'"},
+        {{"--camera", "0,0,1,0,1,0,far"},
+         "--camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '0,0,1,0,1,0,far'"},
+        {{"--camera", "0,0,0,0,1,0,5"}, "--camera 0,0,0,0,1,0,5: the direction has no length"},
+        {{"--camera", "0,0,1,0,0,0,5"}, "--camera 0,0,1,0,0,0,5: the up vector has no length"},
+        {{"--camera", "0,0,1,0,0,-2,5"}, "--camera 0,0,1,0,0,-2,5: the up vector lies along the direction"},
+        {{"--camera", "0,0,1,0,1,0,0.999"}, "--camera 0,0,1,0,1,0,0.999: the distance is at least 1"},
+        {{"--time", "-1"}, "--time takes a number of seconds from 0 up, not '-1'"},
+        {{"--time="}, "--time takes a number of seconds from 0 up, not ''"},
+        {{"--time", "soon"}, "--time takes a number of seconds from 0 up, not 'soon'"},
+        {{"--time-speed", "-0.5"},
+         "--time-speed takes seconds per second from 0 up (0 keeps time still), not '-0.5'"},
     };
+    for (const char* own : {"tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution"}) {
+        const Parsed p = parse({"--set", std::string(own) + "=1"});
+        EXPECT_EQ(p.line.outcome, CommandLineOutcome::error) << own;
+        EXPECT_EQ(p.line.error, std::string("--set ") + own + "=1: '" + own +
+                                    "' is the program's own uniform (it sends tex1, tex2, envMap, "
+                                    "cubeMap, ViewPosition, time, resolution itself)");
+    }
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
         EXPECT_EQ(p.line.outcome, CommandLineOutcome::error) << c.message;

@@ -10,7 +10,7 @@ set(floors
   "app cli"               # the shell, and the command line put into effect
   "ui live capture"       # over the scene, watching files, pictures written out
   "gfx view"              # OpenGL objects and state; the camera and the mouse
-  "images mesh platform"  # no OpenGL: files, shapes, what differs between systems
+  "images mesh knobs platform"  # no OpenGL: files, shapes, a learner's values, what differs between systems
 )
 cmake_minimum_required(VERSION 3.20)
 

@@ -83,3 +83,61 @@ EyePosition eyePosition(const Camera& cam, float distance)
             cam.target.y + static_cast<double>(distance) * cam.direction.y,
             cam.target.z + static_cast<double>(distance) * cam.direction.z};
 }
+
+namespace {
+
+double length(const Vec3& v)
+{
+    return std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
+                     static_cast<double>(v.z) * v.z);
+}
+
+// A length off 1 by more than this is a hand-written vector, not a turned one.
+const double unitSlack = 0.01;
+
+void scaleToUnit(Vec3& v)
+{
+    const double l = length(v);
+    if (std::fabs(l - 1.0) <= unitSlack)
+        return;
+    v = {static_cast<float>(v.x / l), static_cast<float>(v.y / l), static_cast<float>(v.z / l)};
+}
+
+}  // namespace
+
+std::string checkCameraPose(CameraPose* pose)
+{
+    if (!(pose->distance >= 1.0f))
+        return "the distance is at least 1";
+    if (!(length(pose->direction) > 0.0))
+        return "the direction has no length";
+    if (!(length(pose->up) > 0.0))
+        return "the up vector has no length";
+    scaleToUnit(pose->direction);
+    scaleToUnit(pose->up);
+    const Vec3& d = pose->direction;
+    const Vec3& u = pose->up;
+    const Vec3 across = {static_cast<float>(static_cast<double>(d.y) * u.z - static_cast<double>(d.z) * u.y),
+                         static_cast<float>(static_cast<double>(d.z) * u.x - static_cast<double>(d.x) * u.z),
+                         static_cast<float>(static_cast<double>(d.x) * u.y - static_cast<double>(d.y) * u.x)};
+    if (length(across) < 1e-6)
+        return "the up vector lies along the direction";
+    return "";
+}
+
+CameraPose cameraPose(const Camera& cam, float distance)
+{
+    CameraPose pose;
+    pose.direction = cam.direction;
+    pose.up = cam.up;
+    pose.distance = distance;
+    return pose;
+}
+
+void placeCamera(Camera& cam, float& distance, const CameraPose& pose)
+{
+    cam.direction = pose.direction;
+    cam.up = pose.up;
+    crossNormalized(cam.up, cam.direction, cam.right);
+    distance = pose.distance;
+}

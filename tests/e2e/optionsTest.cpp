@@ -79,6 +79,20 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
              usageText},
         {{"--add-mode", "a", "--mode", "7"}, 2, "",
          std::string("shaders: --mode takes a shading mode from 0 to 6, not '7'\n") + usageText},
+        {{"--set", "shininess"}, 2, "", std::string("shaders: --set takes NAME=VALUE, not 'shininess'\n") + usageText},
+        {{"--set", "time=2"}, 2, "",
+         std::string("shaders: --set time=2: 'time' is the program's own uniform (it sends tex1, tex2, "
+                     "envMap, cubeMap, ViewPosition, time, resolution itself)\n") +
+             usageText},
+        {{"--camera", "0,0,1,0,1,0"}, 2, "",
+         std::string("shaders: --camera takes 7 numbers DX,DY,DZ,UX,UY,UZ,DISTANCE, not '0,0,1,0,1,0'\n") +
+             usageText},
+        {{"--camera=0,0,1,0,1,0,0.5"}, 2, "",
+         std::string("shaders: --camera 0,0,1,0,1,0,0.5: the distance is at least 1\n") + usageText},
+        {{"--time", "-1"}, 2, "", std::string("shaders: --time takes a number of seconds from 0 up, not '-1'\n") + usageText},
+        {{"--time-speed", "x"}, 2, "",
+         std::string("shaders: --time-speed takes seconds per second from 0 up (0 keeps time still), not 'x'\n") +
+             usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;
