@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "capture/film.h"
 #include "gfx/shadingModes.h"
 #include "helpConventions.h"
 
@@ -18,6 +19,9 @@ const char usageText[] =
     "  --model FILE       draw the Wavefront OBJ model in FILE instead of the teapot\n"
     "  --add-mode STEM    add a mode built from STEM.vert and STEM.frag (up to 10 times)\n"
     "  --info             name the mode on screen and show shaders that failed to build\n"
+    "  --record DIR       write every frame drawn to DIR/frame-00001.png, ... (time steps 1/60 s)\n"
+    "  --video FILE       make a film of every frame drawn with ffmpeg: FILE.mp4, .webm or .gif\n"
+    "  --no-overlay       draw no text over the scene\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -68,7 +72,10 @@ bool endsWith(const char* text, const char* end)
     return true;
 }
 
-enum class Name { mode, wireframe, size, frames, screenshot, watch, model, addMode, info, help };
+enum class Name {
+    mode, wireframe, size, frames, screenshot, watch, model, addMode, info, help,
+    record, video, noOverlay
+};
 
 struct KnownOption {
     const char* name;
@@ -82,6 +89,8 @@ const KnownOption knownOptions[] = {
     {"screenshot", Name::screenshot, true}, {"watch", Name::watch, false},
     {"model", Name::model, true},        {"add-mode", Name::addMode, true},
     {"info", Name::info, false},         {"help", Name::help, false},
+    {"record", Name::record, true},      {"video", Name::video, true},
+    {"no-overlay", Name::noOverlay, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -131,6 +140,18 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
             return "--add-mode can be given at most 10 times";
         options.addedModes.emplace_back(value);
         break;
+    case Name::record:
+        if (*value == '\0')
+            return "--record takes a folder name, not an empty one";
+        options.record = value;
+        break;
+    case Name::video:
+        if (*value == '\0')
+            return "--video takes a file name, not an empty one";
+        if (filmKindOf(value) == FilmKind::unknown)
+            return "--video makes a film ending in .mp4, .webm or .gif, not " + quoted;
+        options.video = value;
+        break;
     default:
         break;
     }
@@ -179,6 +200,8 @@ CommandLine parseCommandLine(int* argc, char** argv)
             options.watch = true;
         } else if (known->id == Name::info) {
             options.info = true;
+        } else if (known->id == Name::noOverlay) {
+            options.noOverlay = true;
         } else {
             result.outcome = CommandLineOutcome::help;
             return result;

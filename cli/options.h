@@ -21,6 +21,12 @@ struct Options {
     std::vector<std::string> addedModes;
     // A line under the key hint naming the mode, and build failures on screen.
     bool info = false;
+    // A folder that every frame drawn goes to as a PNG; empty for none.
+    std::string record;
+    // A film (.mp4, .webm or .gif) that ffmpeg makes of every frame drawn; empty for none.
+    std::string video;
+    // No text over the scene.
+    bool noOverlay = false;
 };
 
 enum class CommandLineOutcome { run, help, error };

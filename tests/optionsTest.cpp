@@ -42,7 +42,8 @@ std::string describe(const Options& o)
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o);
+           (o.info ? " info" : "") + addedModes(o) + (o.record.empty() ? "" : " record " + o.record) +
+           (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "");
 }
 
 }  // namespace
@@ -94,6 +95,12 @@ TEST(CommandLine, goodFormsInBothSpellings)
           "--add-mode", "m8", "--add-mode", "m9", "--mode", "15"},
          "mode 15 size 800x600 frames 0 add m0 add m1 add m2 add m3 add m4 add m5 add m6 add m7 "
          "add m8 add m9"},
+        {{"--record", "out/frames", "--frames", "5"}, "mode 0 size 800x600 frames 5 record out/frames"},
+        {{"--record=a b"}, "mode 0 size 800x600 frames 0 record a b"},
+        {{"--video", "film.mp4"}, "mode 0 size 800x600 frames 0 video film.mp4"},
+        {{"--video=F.WebM", "--no-overlay"}, "mode 0 size 800x600 frames 0 video F.WebM no-overlay"},
+        {{"--video", "-a:b.gif", "--record", "r"}, "mode 0 size 800x600 frames 0 record r video -a:b.gif"},
+        {{"--no-overlay", "--screenshot", "s.png"}, "mode 0 size 800x600 frames 1 shot s.png no-overlay"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -130,7 +137,7 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     EXPECT_EQ(out, usageText);
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
-                               "--info", "--help"})
+                               "--info", "--record DIR", "--video FILE", "--no-overlay", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -187,6 +194,15 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
           "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
           "--add-mode", "m"},
          "--add-mode can be given at most 10 times"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record="}, "--record takes a folder name, not an empty one"},
+        {{"--video", "--frames", "3"}, "--video needs a value"},
+        {{"--video="}, "--video takes a file name, not an empty one"},
+        {{"--video", "film.avi"}, "--video makes a film ending in .mp4, .webm or .gif, not 'film.avi'"},
+        {{"--video", "mp4"}, "--video makes a film ending in .mp4, .webm or .gif, not 'mp4'"},
+        {{"--video", "film.gif.part"},
+         "--video makes a film ending in .mp4, .webm or .gif, not 'film.gif.part'"},
+        {{"--no-overlay=1"}, "--no-overlay takes no value"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);

@@ -79,6 +79,9 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
              usageText},
         {{"--add-mode", "a", "--mode", "7"}, 2, "",
          std::string("shaders: --mode takes a shading mode from 0 to 6, not '7'\n") + usageText},
+        {{"--video", "film.avi"}, 2, "",
+         std::string("shaders: --video makes a film ending in .mp4, .webm or .gif, not 'film.avi'\n") +
+             usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;
