@@ -69,7 +69,8 @@ std::string writeFrame(const Frame& frame, std::vector<unsigned char>& topDown)
             std::memcpy(&topDown[rowBytes * static_cast<std::size_t>(y)],
                         &frame.rgb[rowBytes * static_cast<std::size_t>(frame.height - 1 - y)], rowBytes);
         const std::string path = framePath(frame.number);
-        const std::string error = writePng(path, frame.width, frame.height, topDown.data());
+        const std::string error =
+            writePng(path, frame.width, frame.height, topDown.data(), PngCompression::fast);
         if (!error.empty())
             return "cannot write the frame '" + path + "': " + error;
     }
