@@ -37,6 +37,12 @@ struct Options {
     // How the program was started (argv[0]), for the command line that draws
     // a picture again.
     std::string program;
+    // A folder that every frame drawn goes to as a PNG; empty for none.
+    std::string record;
+    // A film (.mp4, .webm or .gif) that ffmpeg makes of every frame drawn; empty for none.
+    std::string video;
+    // No text over the scene.
+    bool noOverlay = false;
 };
 
 enum class CommandLineOutcome { run, help, error };

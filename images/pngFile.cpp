@@ -28,7 +28,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 // libpng reports errors by jumping back here, so nothing with a destructor
 // lives in this function and what the jump changes lives in the caller's frame.
 const char* encode(std::FILE* file, int width, int height, const unsigned char* rgb,
-                   PngFailure* failure)
+                   PngCompression compression, PngFailure* failure)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, onPngError, onPngWarning);
     if (png == nullptr)
@@ -39,6 +39,12 @@ const char* encode(std::FILE* file, int width, int height, const unsigned char* 
         return failure->message != nullptr ? failure->message : "out of memory";
     }
     png_init_io(png, file);
+    if (compression == PngCompression::fast) {
+        // zlib's quickest level, and one filter for every row instead of
+        // trying each.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -53,7 +59,8 @@ const char* encode(std::FILE* file, int width, int height, const unsigned char* 
 
 }  // namespace
 
-std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb)
+std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb,
+                     PngCompression compression)
 {
     if (width <= 0 || height <= 0)
         return "the image is empty";
@@ -63,7 +70,7 @@ std::string writePng(const std::string& path, int width, int height, const unsig
         return std::strerror(errno);
     PngFailure pngFailure;
     errno = 0;
-    const char* failure = encode(file, width, height, rgb, &pngFailure);
+    const char* failure = encode(file, width, height, rgb, compression, &pngFailure);
     // A write that fails (the disk full, say) leaves the system's reason in errno.
     int error = failure != nullptr ? errno : 0;
     if (failure == nullptr && !flushToDisk(file))

@@ -6,4 +6,8 @@
 // to a temporary file beside it that is renamed over `path` only once
 // complete, so a failed write never leaves half a file under that name.
 // Empty on success, otherwise why it failed (the system's reason).
-std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb);
+// `fast` compresses less for speed: a recording's frames, written by the
+// hundred, in about a third of the time and a quarter more bytes.
+enum class PngCompression { small, fast };
+std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb,
+                     PngCompression compression = PngCompression::small);

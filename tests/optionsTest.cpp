@@ -68,7 +68,9 @@ std::string describe(const Options& o)
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o);
+           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) +
+           (o.record.empty() ? "" : " record " + o.record) +
+           (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "");
 }
 
 }  // namespace
@@ -135,6 +137,12 @@ TEST(CommandLine, goodFormsInBothSpellings)
         {{"--time", "2.5"}, "mode 0 size 800x600 frames 0 time 2.5"},
         {{"--time=0", "--time-speed", "0"}, "mode 0 size 800x600 frames 0 time 0 speed 0"},
         {{"--time-speed", "0.25"}, "mode 0 size 800x600 frames 0 speed 0.25"},
+        {{"--record", "out/frames", "--frames", "5"}, "mode 0 size 800x600 frames 5 record out/frames"},
+        {{"--record=a b"}, "mode 0 size 800x600 frames 0 record a b"},
+        {{"--video", "film.mp4"}, "mode 0 size 800x600 frames 0 video film.mp4"},
+        {{"--video=F.WebM", "--no-overlay"}, "mode 0 size 800x600 frames 0 video F.WebM no-overlay"},
+        {{"--video", "-a:b.gif", "--record", "r"}, "mode 0 size 800x600 frames 0 record r video -a:b.gif"},
+        {{"--no-overlay", "--screenshot", "s.png"}, "mode 0 size 800x600 frames 1 shot s.png no-overlay"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -172,7 +180,8 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
                                "--info", "--set NAME=VALUE", "--camera NUMBERS", "--time T",
-                               "--time-speed S", "--help"})
+                               "--time-speed S", "--record DIR", "--video FILE", "--no-overlay",
+                               "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -259,6 +268,15 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
         {{"--time", "soon"}, "--time takes a number of seconds from 0 up, not 'soon'"},
         {{"--time-speed", "-0.5"},
          "--time-speed takes seconds per second from 0 up (0 keeps time still), not '-0.5'"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record="}, "--record takes a folder name, not an empty one"},
+        {{"--video", "--frames", "3"}, "--video needs a value"},
+        {{"--video="}, "--video takes a file name, not an empty one"},
+        {{"--video", "film.avi"}, "--video makes a film ending in .mp4, .webm or .gif, not 'film.avi'"},
+        {{"--video", "mp4"}, "--video makes a film ending in .mp4, .webm or .gif, not 'mp4'"},
+        {{"--video", "film.gif.part"},
+         "--video makes a film ending in .mp4, .webm or .gif, not 'film.gif.part'"},
+        {{"--no-overlay=1"}, "--no-overlay takes no value"},
     };
     for (const char* own : {"tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution"}) {
         const Parsed p = parse({"--set", std::string(own) + "=1"});

@@ -13,18 +13,20 @@
 TEST(PngFile, writesRgbRowsTopFirstThatReadBackExactly)
 {
     TempFolder folder;
-    for (const auto& size : {std::pair<int, int>{1, 1}, {3, 2}, {5, 7}, {320, 240}}) {
-        const std::string path = folder.path + "/out.png";
-        const std::vector<unsigned char> rgb = pattern(size.first, size.second);
-        ASSERT_EQ(writePng(path, size.first, size.second, rgb.data()), "");
-        RgbImage image;
-        ASSERT_TRUE(readPng(path, image));
-        EXPECT_EQ(image.width, size.first);
-        EXPECT_EQ(image.height, size.second);
-        EXPECT_EQ(image.rgb, rgb) << size.first << "x" << size.second;
-        // Written over the old one; no temporary left beside it.
-        EXPECT_EQ(folder.files(), std::vector<std::string>{"out.png"});
-    }
+    for (const PngCompression compression : {PngCompression::small, PngCompression::fast})
+        for (const auto& size : {std::pair<int, int>{1, 1}, {3, 2}, {5, 7}, {320, 240}}) {
+            const std::string path = folder.path + "/out.png";
+            const std::vector<unsigned char> rgb = pattern(size.first, size.second);
+            ASSERT_EQ(writePng(path, size.first, size.second, rgb.data(), compression), "");
+            RgbImage image;
+            ASSERT_TRUE(readPng(path, image));
+            EXPECT_EQ(image.width, size.first);
+            EXPECT_EQ(image.height, size.second);
+            EXPECT_EQ(image.rgb, rgb) << size.first << "x" << size.second << " fast "
+                                      << (compression == PngCompression::fast);
+            // Written over the old one; no temporary left beside it.
+            EXPECT_EQ(folder.files(), std::vector<std::string>{"out.png"});
+        }
 }
 
 TEST(PngFile, aFailedWriteSaysWhyAndLeavesNothingUnderTheName)

@@ -3,8 +3,9 @@
 
 demoPackages=(cmake make g++ pkg-config libglew-dev freeglut3-dev libglu1-mesa-dev
               libgl1-mesa-dev libgl1-mesa-dri libpng-dev libtinyobjloader-dev libx11-dev)
+# ffmpeg (with ffprobe) for the tests of --video; the demo runs without it.
 testPackages=("${demoPackages[@]}" libgtest-dev libx11-dev libxtst-dev xvfb xauth
-              clang libclang-rt-14-dev)
+              clang libclang-rt-14-dev ffmpeg)
 
 isInstalled() {
     # A removed package can leave its configuration behind and still be known to dpkg.

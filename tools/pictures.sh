@@ -3,7 +3,8 @@
 # per picture under an Xvfb of its own, and writes docs/mode0.png ...
 # docs/mode5.png and docs/wireframe.png at the window's default 800x600; then
 # the sphere of models/ in every mode (docs/sphere-mode0.png ...), the cube and
-# the torus.
+# the torus; and docs/record.gif, the rim-light example through one whole
+# sweep, made by the program's own --video (needs ffmpeg).
 # Also the way to see the program on a machine without a display.
 #   bash tools/pictures.sh
 set -euo pipefail
@@ -45,6 +46,17 @@ for mode in 0 1 2 3 4 5; do
 done
 picture cube-mode3 --mode 3 --model models/cube.obj
 picture torus-mode2 --mode 2 --model models/torus.obj
+
+# 240 frames are the sweep's 4 s of `time`, so the GIF loops without a jump;
+# small, to keep the file about half a megabyte.
+ensurePackages ffmpeg
+if ! ./build-pictures/shaders --add-mode examples/rimLight --mode 6 --size 240x180 --no-overlay \
+        --frames 240 --video docs/record.gif >"$console" 2>&1; then
+    echo "The program did not write docs/record.gif; its console said:" >&2
+    cat "$console" >&2
+    exit 1
+fi
+echo "wrote docs/record.gif"
 
 echo
 echo "The program's console during the last run:"

@@ -93,6 +93,9 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
         {{"--time-speed", "x"}, 2, "",
          std::string("shaders: --time-speed takes seconds per second from 0 up (0 keeps time still), not 'x'\n") +
              usageText},
+        {{"--video", "film.avi"}, 2, "",
+         std::string("shaders: --video makes a film ending in .mp4, .webm or .gif, not 'film.avi'\n") +
+             usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;
