@@ -11,6 +11,7 @@
 #include "app/resourceCheck.h"
 #include "cli/options.h"
 #include "cli/runOptions.h"
+#include "gfx/addedTextures.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
@@ -98,6 +99,8 @@ int runProgram(int argc, char** argv)
     const Options& options = commandLine.options;
     for (const std::string& stem : options.addedModes)
         addMode(stem);
+    for (const TextureOption& texture : options.textures)
+        addTexture(texture.name, texture.file);
     // Before the toolkit, whose own message says less.
     explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+// An image for the sampler2D uniform NAME of the added modes: --texture NAME=FILE.
+struct TextureOption {
+    std::string name;
+    std::string file;
+};
+
 // What the command line asks for beyond the plain start; the defaults are the
 // plain start itself.
 struct Options {
@@ -21,6 +27,8 @@ struct Options {
     std::vector<std::string> addedModes;
     // A line under the key hint naming the mode, and build failures on screen.
     bool info = false;
+    // In the order given; a name given again keeps its place and takes the later file.
+    std::vector<TextureOption> textures;
 };
 
 enum class CommandLineOutcome { run, help, error };

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include "gfx/addedTextures.h"
 #include "pathSeparator.h"
 #include "view/camera.h"
 
@@ -27,6 +28,10 @@ ShaderSources modeSources[maxModeCount] = {
 const char* const modeDescriptions[shadingModeCount] = {
     "fixed-function pipeline", "basic texturing", "texture and lighting",
     "multiple texturing",      "sphere mapping",  "cube mapping",
+};
+
+const char* const sentUniformNames[sentUniformCount] = {
+    "tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution",
 };
 
 namespace {
@@ -131,6 +136,8 @@ void modeProgramBuilt(int mode)
     m.viewPosition = locate("ViewPosition");
     m.time = locate("time");
     m.resolution = locate("resolution");
+    if (usable)
+        connectAddedSamplers(program);
 }
 
 void applyShader()

@@ -36,13 +36,21 @@ std::string addedModes(const Options& o)
     return text;
 }
 
+std::string textures(const Options& o)
+{
+    std::string text;
+    for (const TextureOption& t : o.textures)
+        text += " texture " + t.name + "=" + t.file;
+    return text;
+}
+
 std::string describe(const Options& o)
 {
     return "mode " + std::to_string(o.mode) + (o.wireframe ? " wireframe" : "") + " size " +
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o);
+           (o.info ? " info" : "") + addedModes(o) + textures(o);
 }
 
 }  // namespace
@@ -94,6 +102,18 @@ TEST(CommandLine, goodFormsInBothSpellings)
           "--add-mode", "m8", "--add-mode", "m9", "--mode", "15"},
          "mode 15 size 800x600 frames 0 add m0 add m1 add m2 add m3 add m4 add m5 add m6 add m7 "
          "add m8 add m9"},
+        {{"--texture", "wood=photos/wood.jpg"}, "mode 0 size 800x600 frames 0 texture wood=photos/wood.jpg"},
+        // The first '=' ends the name; a file's name may hold more.
+        {{"--texture=_Grass2=a b=c.png"}, "mode 0 size 800x600 frames 0 texture _Grass2=a b=c.png"},
+        // A name given again keeps its place and takes the later file.
+        {{"--texture", "a=1.png", "--texture", "b=2.png", "--texture", "a=3.png"},
+         "mode 0 size 800x600 frames 0 texture a=3.png texture b=2.png"},
+        {{"--texture", "t0=f", "--texture", "t1=f", "--texture", "t2=f", "--texture", "t3=f",
+          "--texture", "t4=f", "--texture", "t5=f", "--texture", "t6=f", "--texture", "t7=f",
+          "--texture", "t8=f", "--texture", "t9=f", "--texture", "t10=f", "--texture", "t11=f",
+          "--texture", "t0=g"},
+         "mode 0 size 800x600 frames 0 texture t0=g texture t1=f texture t2=f texture t3=f texture t4=f "
+         "texture t5=f texture t6=f texture t7=f texture t8=f texture t9=f texture t10=f texture t11=f"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -132,6 +152,7 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
                                "--info", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    EXPECT_NE(out.find("\n  --texture NAME=FILE\n"), std::string::npos);
 }
 
 TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
@@ -187,6 +208,29 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
           "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
           "--add-mode", "m"},
          "--add-mode can be given at most 10 times"},
+        {{"--texture"}, "--texture needs a value"},
+        {{"--texture", "wood.png"}, "--texture takes NAME=FILE, a sampler's name and an image file, not 'wood.png'"},
+        {{"--texture", "=wood.png"}, "--texture takes NAME=FILE, a sampler's name and an image file, not '=wood.png'"},
+        {{"--texture=wood="}, "--texture takes NAME=FILE, a sampler's name and an image file, not 'wood='"},
+        {{"--texture", "my wood=a.png"},
+         "--texture takes NAME=FILE with NAME a GLSL name (letters, digits and _), not 'my wood'"},
+        {{"--texture", "2d=a.png"}, "--texture takes NAME=FILE with NAME a GLSL name (letters, digits and _), not '2d'"},
+        {{"--texture", "tex1=a.png"}, "--texture cannot take the name 'tex1': the program sends that uniform itself"},
+        {{"--texture", "tex2=a.png"}, "--texture cannot take the name 'tex2': the program sends that uniform itself"},
+        {{"--texture", "envMap=a.png"},
+         "--texture cannot take the name 'envMap': the program sends that uniform itself"},
+        {{"--texture", "cubeMap=a.png"},
+         "--texture cannot take the name 'cubeMap': the program sends that uniform itself"},
+        {{"--texture", "ViewPosition=a.png"},
+         "--texture cannot take the name 'ViewPosition': the program sends that uniform itself"},
+        {{"--texture", "time=a.png"}, "--texture cannot take the name 'time': the program sends that uniform itself"},
+        {{"--texture", "resolution=a.png"},
+         "--texture cannot take the name 'resolution': the program sends that uniform itself"},
+        {{"--texture", "t0=f", "--texture", "t1=f", "--texture", "t2=f", "--texture", "t3=f",
+          "--texture", "t4=f", "--texture", "t5=f", "--texture", "t6=f", "--texture", "t7=f",
+          "--texture", "t8=f", "--texture", "t9=f", "--texture", "t10=f", "--texture", "t11=f",
+          "--texture", "t12=f"},
+         "--texture can name at most 12 samplers"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);

@@ -79,6 +79,12 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
              usageText},
         {{"--add-mode", "a", "--mode", "7"}, 2, "",
          std::string("shaders: --mode takes a shading mode from 0 to 6, not '7'\n") + usageText},
+        {{"--texture", "wood.png"}, 2, "",
+         std::string("shaders: --texture takes NAME=FILE, a sampler's name and an image file, not "
+                     "'wood.png'\n") + usageText},
+        {{"--texture", "time=wood.png"}, 2, "",
+         std::string("shaders: --texture cannot take the name 'time': the program sends that uniform "
+                     "itself\n") + usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;
