@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
+#include "gfx/addedTextures.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
@@ -115,6 +116,8 @@ int runProgram(int argc, char** argv)
         addMode(stem);
     for (const GivenValue& given : options.values)
         giveUniformValue(given.name, given.value);
+    for (const TextureOption& texture : options.textures)
+        addTexture(texture.name, texture.file);
     // Before the toolkit, whose own message says less.
     explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);

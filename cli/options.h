@@ -5,6 +5,11 @@
 
 #include "knobs/uniformValue.h"
 #include "view/camera.h"
+// An image for the sampler2D uniform NAME of the added modes: --texture NAME=FILE.
+struct TextureOption {
+    std::string name;
+    std::string file;
+};
 
 // What the command line asks for beyond the plain start; the defaults are the
 // plain start itself.
@@ -37,6 +42,8 @@ struct Options {
     // How the program was started (argv[0]), for the command line that draws
     // a picture again.
     std::string program;
+    // In the order given; a name given again keeps its place and takes the later file.
+    std::vector<TextureOption> textures;
 };
 
 enum class CommandLineOutcome { run, help, error };
