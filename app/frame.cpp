@@ -7,6 +7,7 @@
 
 #include "app/resizeMemory.h"
 #include "app/startup.h"
+#include "capture/recording.h"
 #include "capture/screenshot.h"
 #include "cli/runOptions.h"
 #include "gfx/model.h"
@@ -75,7 +76,8 @@ void finishRun()
 {
     const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot);
     glutSwapBuffers();
-    if (!saved)
+    const bool recorded = finishRecording();
+    if (!saved || !recorded)
         endWithError(1);
     std::exit(0);
 }
@@ -86,11 +88,22 @@ void optionedDisplay()
 {
     if (runOptions.watch)
         pollWatch();
-    // Counted frames step `time` by 1/60 s, so the same run draws the same picture.
-    if (runOptions.frames > 0)
+    // Counted or recorded frames step `time` by 1/60 s, so the same run draws
+    // the same pictures.
+    const bool stepped = runOptions.frames > 0 || recording;
+    if (stepped)
         steppedFrame = framesDrawn;
     drawFrame();
-    if (runOptions.frames > 0 && ++framesDrawn >= runOptions.frames)
+    if (recording && !recordFrame())
+        endWithError(1);
+    if (stepped && ++framesDrawn == runOptions.frames)
         finishRun();
     glutSwapBuffers();
+}
+
+void endRun()
+{
+    if (!finishRecording())
+        endWithError(1);
+    std::exit(0);
 }

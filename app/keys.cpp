@@ -1,7 +1,6 @@
 #include "app/keys.h"
 
-#include <cstdlib>
-
+#include "app/frame.h"
 #include "gfx/shadingModes.h"
 #include "view/input.h"
 
@@ -15,7 +14,7 @@ void keyboard(unsigned char key, int, int)
 {
     switch (key) {
     case escapeKey:
-        std::exit(0);
+        endRun();
     case 's':
     case 'S':
         currentShader = (currentShader + 1) % modeCount;

@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/keys.h"
 #include "app/resourceCheck.h"
+#include "capture/recording.h"
 #include "cli/options.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
@@ -62,11 +63,11 @@ void waitForEnter()
     }
 }
 
-// Counted or watched frames have a frame callback of their own; a plain run
-// keeps display.
+// Counted, watched or recorded frames have a frame callback of their own; a
+// plain run keeps display.
 void registerOptionedFrame(const Options& options)
 {
-    if (options.frames > 0 || options.watch) {
+    if (options.frames > 0 || options.watch || recording) {
         glutDisplayFunc(optionedDisplay);
         glutIdleFunc(optionedDisplay);
     }
@@ -112,6 +113,12 @@ int runProgram(int argc, char** argv)
         return status;
     }
     const Options& options = commandLine.options;
+    const int recordingStatus = prepareRecording(options.record, options.video);
+    if (recordingStatus != 0) {
+        if (consoleClosesWithProgram())
+            waitForEnter();
+        return recordingStatus;
+    }
     for (const std::string& stem : options.addedModes)
         addMode(stem);
     for (const GivenValue& given : options.values)
@@ -123,6 +130,9 @@ int runProgram(int argc, char** argv)
     openWindow(&argc, argv, options.width, options.height);
     endDisplayCheck();
     registerCallbacks();
+    // A recording closed with the window is finished as at Esc.
+    if (recording)
+        glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     if (!checkOpenGl20())
         endWithError(1);
     initRenderState();
@@ -136,5 +146,5 @@ int runProgram(int argc, char** argv)
     // After the console's lines, so it is the last thing a terminal shows.
     explainMissingResources(argv[0]);
     glutMainLoop();
-    return 0;
+    endRun();
 }

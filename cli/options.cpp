@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/addedTextures.h"
+#include "capture/film.h"
 #include "gfx/shadingModes.h"
 #include "helpConventions.h"
 
@@ -26,6 +27,9 @@ const char usageText[] =
     "                     (>= 1): DX,DY,DZ,UX,UY,UZ,D\n"
     "  --time T           start the added modes' time at T seconds (T >= 0)\n"
     "  --time-speed S     seconds of time per second (default 1; 0 keeps it still)\n"
+    "  --record DIR       write every frame drawn to DIR/frame-00001.png, ... (time steps 1/60 s)\n"
+    "  --video FILE       make a film of every frame drawn with ffmpeg: FILE.mp4, .webm or .gif\n"
+    "  --no-overlay       draw no text over the scene\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -127,7 +131,10 @@ enum class Name {
     camera,
     time,
     timeSpeed,
-    help
+    help,
+    record,
+    video,
+    noOverlay
 };
 
 struct KnownOption {
@@ -145,6 +152,8 @@ const KnownOption knownOptions[] = {
     {"set", Name::set, true},            {"camera", Name::camera, true},
     {"time", Name::time, true},          {"time-speed", Name::timeSpeed, true},
     {"help", Name::help, false},
+    {"record", Name::record, true},      {"video", Name::video, true},
+    {"no-overlay", Name::noOverlay, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -267,6 +276,18 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
         break;
     case Name::texture:
         return addTextureOption(value, options);
+    case Name::record:
+        if (*value == '\0')
+            return "--record takes a folder name, not an empty one";
+        options.record = value;
+        break;
+    case Name::video:
+        if (*value == '\0')
+            return "--video takes a file name, not an empty one";
+        if (filmKindOf(value) == FilmKind::unknown)
+            return "--video makes a film ending in .mp4, .webm or .gif, not " + quoted;
+        options.video = value;
+        break;
     default:
         break;
     }
@@ -317,6 +338,8 @@ CommandLine parseCommandLine(int* argc, char** argv)
             options.watch = true;
         } else if (known->id == Name::info) {
             options.info = true;
+        } else if (known->id == Name::noOverlay) {
+            options.noOverlay = true;
         } else {
             result.outcome = CommandLineOutcome::help;
             return result;

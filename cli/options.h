@@ -44,6 +44,12 @@ struct Options {
     std::string program;
     // In the order given; a name given again keeps its place and takes the later file.
     std::vector<TextureOption> textures;
+    // A folder that every frame drawn goes to as a PNG; empty for none.
+    std::string record;
+    // A film (.mp4, .webm or .gif) that ffmpeg makes of every frame drawn; empty for none.
+    std::string video;
+    // No text over the scene.
+    bool noOverlay = false;
 };
 
 enum class CommandLineOutcome { run, help, error };

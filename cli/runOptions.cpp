@@ -21,6 +21,7 @@ void applyOptions(const Options& options)
         shownModelPath = loadedModelPath;
     currentShader = options.mode;
     overlayModeLine = options.info;
+    overlayHidden = options.noOverlay;
     overlayProblems = options.info || options.watch;
     if (overlayProblems)
         noteStartupProblems();

@@ -20,3 +20,6 @@ bool replaceFile(const std::string& temporary, const std::string& path);
 bool removeFile(const std::string& path);
 // False for a directory, which some systems open like a file.
 bool isRegularFile(std::FILE* file);
+// Makes the folder `path` unless it is there; its parent must be. False,
+// with ENOTDIR, when something else has the name.
+bool makeFolder(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -81,4 +82,17 @@ bool isRegularFile(std::FILE* file)
 {
     struct _stat64 status {};
     return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+bool makeFolder(const std::string& path)
+{
+    if (_wmkdir(widened(path).c_str()) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct _stat64 status {};
+    if (_wstat64(widened(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR)
+        return true;
+    errno = ENOTDIR;
+    return false;
 }

@@ -76,7 +76,9 @@ std::string describe(const Options& o)
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) + textures(o);
+           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) + textures(o) +
+           (o.record.empty() ? "" : " record " + o.record) +
+           (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "");
 }
 
 }  // namespace
@@ -155,6 +157,12 @@ TEST(CommandLine, goodFormsInBothSpellings)
           "--texture", "t0=g"},
          "mode 0 size 800x600 frames 0 texture t0=g texture t1=f texture t2=f texture t3=f texture t4=f "
          "texture t5=f texture t6=f texture t7=f texture t8=f texture t9=f texture t10=f texture t11=f"},
+        {{"--record", "out/frames", "--frames", "5"}, "mode 0 size 800x600 frames 5 record out/frames"},
+        {{"--record=a b"}, "mode 0 size 800x600 frames 0 record a b"},
+        {{"--video", "film.mp4"}, "mode 0 size 800x600 frames 0 video film.mp4"},
+        {{"--video=F.WebM", "--no-overlay"}, "mode 0 size 800x600 frames 0 video F.WebM no-overlay"},
+        {{"--video", "-a:b.gif", "--record", "r"}, "mode 0 size 800x600 frames 0 record r video -a:b.gif"},
+        {{"--no-overlay", "--screenshot", "s.png"}, "mode 0 size 800x600 frames 1 shot s.png no-overlay"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -192,7 +200,8 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
     for (const char* option : {"--mode N", "--wireframe", "--size WxH", "--frames N",
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
                                "--info", "--set NAME=VALUE", "--camera NUMBERS", "--time T",
-                               "--time-speed S", "--help"})
+                               "--time-speed S", "--record DIR", "--video FILE", "--no-overlay",
+                               "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(out.find("\n  --texture NAME=FILE\n"), std::string::npos);
 }
@@ -303,6 +312,15 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
           "--texture", "t8=f", "--texture", "t9=f", "--texture", "t10=f", "--texture", "t11=f",
           "--texture", "t12=f"},
          "--texture can name at most 12 samplers"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record="}, "--record takes a folder name, not an empty one"},
+        {{"--video", "--frames", "3"}, "--video needs a value"},
+        {{"--video="}, "--video takes a file name, not an empty one"},
+        {{"--video", "film.avi"}, "--video makes a film ending in .mp4, .webm or .gif, not 'film.avi'"},
+        {{"--video", "mp4"}, "--video makes a film ending in .mp4, .webm or .gif, not 'mp4'"},
+        {{"--video", "film.gif.part"},
+         "--video makes a film ending in .mp4, .webm or .gif, not 'film.gif.part'"},
+        {{"--no-overlay=1"}, "--no-overlay takes no value"},
     };
     for (const char* own : {"tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution"}) {
         const Parsed p = parse({"--set", std::string(own) + "=1"});

@@ -18,6 +18,7 @@ const char keyHint[] = "S - promjena programa za sjencanje";
 bool overlayModeLine = false;
 bool overlayProblems = false;
 const char* shownModelPath = nullptr;
+bool overlayHidden = false;
 
 namespace {
 
@@ -88,6 +89,8 @@ void beginOverlay()
 
 void drawOverlayText()
 {
+    if (overlayHidden)
+        return;
     drawText(overlayLeft, overlayFirstBaseline, overlayFont, fpsText);
     drawText(overlayLeft, overlayFirstBaseline + overlayLineStep, overlayFont, keyHint);
     if (overlayModeLine || overlayProblems)

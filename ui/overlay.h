@@ -12,6 +12,8 @@ extern bool overlayModeLine;
 extern bool overlayProblems;
 // The model drawn in place of the teapot, named on the mode line; null for the teapot.
 extern const char* shownModelPath;
+// --no-overlay: no text at all over the scene.
+extern bool overlayHidden;
 
 // Program 0, no lighting, pixel-space projection; endOverlay undoes it all.
 void beginOverlay();

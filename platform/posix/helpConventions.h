@@ -9,3 +9,6 @@ inline bool isSystemHelpOption(const char*)
 {
     return false;
 }
+
+// How to get the program that makes films, where --video does not find it.
+#define FFMPEG_HINT "install it: sudo apt-get install ffmpeg"

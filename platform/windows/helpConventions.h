@@ -11,3 +11,6 @@ inline bool isSystemHelpOption(const char* arg)
 {
     return std::strcmp(arg, "/?") == 0;
 }
+
+// How to get the program that makes films, where --video does not find it.
+#define FFMPEG_HINT "put the folder that holds ffmpeg.exe (from ffmpeg.org) on the PATH"

@@ -99,6 +99,9 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
         {{"--texture", "time=wood.png"}, 2, "",
          std::string("shaders: --texture cannot take the name 'time': the program sends that uniform "
                      "itself\n") + usageText},
+        {{"--video", "film.avi"}, 2, "",
+         std::string("shaders: --video makes a film ending in .mp4, .webm or .gif, not 'film.avi'\n") +
+             usageText},
     };
     for (const Case& c : cases) {
         ProgramRun run;

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -536,5 +537,114 @@ TEST(WineConsoleWindow, anErrorWaitsForEnterOnlyInAConsoleOfItsOwn)
         tapKey(testDisplay(), XK_Return, false);
         ASSERT_TRUE(waitForExit(run.child, exitTimeoutMs)) << "Enter did not end it";
         EXPECT_EQ(exitCode(run.child), c.status);
+    }
+}
+
+// --record, --no-overlay and --video on Windows: the frames written under a
+// name with letters code page 1252 lacks, and the pipe to a program that
+// stands in for ffmpeg.exe and counts the bytes it is sent.
+namespace {
+
+// Red is the fraction of a second `time` has reached, green 255: never
+// white. Blue is 10, a line feed's byte, which a pipe in text mode would change.
+const char timeColourFragment[] =
+    "#version 110\nuniform float time;\nvoid main()\n{\n"
+    "    gl_FragColor = vec4(fract(time), 1.0, 0.04, 1.0);\n}\n";
+
+std::vector<std::string> timeColourMode(const ProgramFolder& folder)
+{
+    std::ofstream(folder.file("mode.vert")) << "#version 110\nvoid main()\n{\n    gl_Position = ftransform();\n}\n";
+    std::ofstream(folder.file("mode.frag")) << timeColourFragment;
+    return {"--add-mode", "mode", "--mode", "6", "--size", "160x120"};
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+        names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder holding the stand-in as ffmpeg.exe, on Wine's PATH.
+struct StandInFfmpeg {
+    std::string folder;
+    explicit StandInFfmpeg(const ProgramFolder& program) : folder(program.scratch.path + "/ffmpeg bin")
+    {
+        fs::create_directories(folder);
+        fs::copy_file(SHADERS_FFMPEG_STAND_IN, folder + "/ffmpeg.exe");
+    }
+    std::string wineEnvironment() const { return "WINEPATH=" + windowsPath(folder); }
+};
+
+}  // namespace
+
+TEST(WineRecording, framesAreFilesNamedInOrderOnTimeAndWithoutText)
+{
+    ProgramFolder folder;
+    std::vector<std::string> args = timeColourMode(folder);
+    args.insert(args.end(), {"--frames", "5", "--no-overlay", "--record", "kadrovi_č"});
+    ProgramRun run;
+    ASSERT_TRUE(runToEnd(run, folder, args)) << run.child.err;
+    ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
+    const std::vector<std::string> expected = {"frame-00001.png", "frame-00002.png", "frame-00003.png",
+                                               "frame-00004.png", "frame-00005.png"};
+    ASSERT_EQ(filesIn(folder.file("kadrovi_č")), expected);
+    for (int n = 1; n <= 5; ++n) {
+        RgbImage image;
+        ASSERT_TRUE(readPng(folder.file("kadrovi_č/") + expected[n - 1], image)) << n;
+        const unsigned char* middle = &image.rgb[3 * (60 * 160 + 80)];
+        EXPECT_NEAR(middle[0], 255.0 * (n - 1) / 60, 1.0) << "frame " << n;
+        EXPECT_EQ(middle[1], 255) << "frame " << n;
+        EXPECT_EQ(middle[2], 10) << "frame " << n;
+        int white = 0;
+        for (size_t i = 0; i < image.rgb.size(); i += 3)
+            white += image.rgb[i] > 250 && image.rgb[i + 1] > 250 && image.rgb[i + 2] > 250;
+        EXPECT_EQ(white, 0) << "text over frame " << n;
+    }
+}
+
+TEST(WineRecording, aFilmsFramesGoThroughThePipeWholeAndInBinary)
+{
+    ProgramFolder folder;
+    const StandInFfmpeg ffmpeg(folder);
+    std::vector<std::string> args = timeColourMode(folder);
+    args.insert(args.end(), {"--size", "161x121", "--frames", "7", "--video", "film.mp4"});
+    ProgramRun run;
+    ASSERT_TRUE(runToEnd(run, folder, args, {ffmpeg.wineEnvironment()})) << run.child.err;
+    EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
+    std::ifstream in(folder.file("film.mp4"), std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("\n-s\n161x121\n-r\n60\n-i\n-\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("\nfilm.mp4\n" + std::to_string(161 * 121 * 3 * 7) + " bytes\n"),
+              std::string::npos)
+        << said;
+}
+
+TEST(WineRecording, filmFailuresSayWhy)
+{
+    ProgramFolder folder;
+    // No ffmpeg.exe on the PATH.
+    {
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, folder, {"--video", "film.mp4"})) << run.child.err;
+        EXPECT_EQ(exitCode(run.child), 2);
+        EXPECT_EQ(run.child.err, "shaders: --video needs ffmpeg, which is not on the PATH; put the "
+                                 "folder that holds ffmpeg.exe (from ffmpeg.org) on the PATH\r\n");
+    }
+    // It ends at once, unable to write the film: the writes to it fail.
+    {
+        const StandInFfmpeg ffmpeg(folder);
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, folder, {"--frames", "60", "--video", "no folder/film.gif"},
+                             {ffmpeg.wineEnvironment()}))
+            << run.child.err;
+        EXPECT_EQ(exitCode(run.child), 1);
+        EXPECT_NE(run.child.err.find("no folder/film.gif: cannot write it\r\n"
+                                     "shaders: ffmpeg could not make the film 'no folder/film.gif' "
+                                     "(exit status 1); its own lines above say why\r\n"),
+                  std::string::npos)
+            << run.child.err;
     }
 }
