@@ -22,6 +22,8 @@ const char usageText[] =
     "  --texture NAME=FILE\n"
     "                     the image in FILE for the added modes' sampler2D NAME (up to 12 names)\n"
     "  --info             name the mode on screen and show shaders that failed to build\n"
+    "  --panel            a panel of controls over the scene: the mode, the time, your uniforms,\n"
+    "                     the pixel under the mouse and the command line that draws it again\n"
     "  --set NAME=VALUE   give an added mode's uniform NAME a value: 1.5, 0.2,0.6,1 or true\n"
     "  --camera NUMBERS   view from DX,DY,DZ (toward the eye), up UX,UY,UZ, at distance D\n"
     "                     (>= 1): DX,DY,DZ,UX,UY,UZ,D\n"
@@ -134,7 +136,8 @@ enum class Name {
     help,
     record,
     video,
-    noOverlay
+    noOverlay,
+    panel
 };
 
 struct KnownOption {
@@ -154,6 +157,7 @@ const KnownOption knownOptions[] = {
     {"help", Name::help, false},
     {"record", Name::record, true},      {"video", Name::video, true},
     {"no-overlay", Name::noOverlay, false},
+    {"panel", Name::panel, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -340,6 +344,8 @@ CommandLine parseCommandLine(int* argc, char** argv)
             options.info = true;
         } else if (known->id == Name::noOverlay) {
             options.noOverlay = true;
+        } else if (known->id == Name::panel) {
+            options.panel = true;
         } else {
             result.outcome = CommandLineOutcome::help;
             return result;

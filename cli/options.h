@@ -50,6 +50,8 @@ struct Options {
     std::string video;
     // No text over the scene.
     bool noOverlay = false;
+    // The panel of controls over the scene (Dear ImGui).
+    bool panel = false;
 };
 
 enum class CommandLineOutcome { run, help, error };
