@@ -7,6 +7,7 @@
 #include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,28 @@ bool laidOutBefore = false;
 
 const float margin = 10.0f;
 const float controlWidth = 170.0f;
+
+// Drawing the panel costs the software renderer about as much as a light
+// scene, so it is laid out and drawn again only when something may have
+// changed it (an event, a control being edited, a popup, counted frames,
+// the window's size), or every refreshMs for what moves by itself (the
+// time, what the probe reads); the frames between copy its last picture back.
+const int refreshMs = 100;
+struct PanelPicture {
+    // Kept in a framebuffer of its own, where the driver has them (most do;
+    // OpenGL 3.0 made them core); without, the panel is drawn every frame.
+    bool keepable = false;
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    // Where it was copied from, in window pixels from the top left.
+    int x = 0, y = 0, width = 0, height = 0;
+    int windowWidth = 0, windowHeight = 0;
+    bool ready = false;
+    int takenAt = 0;
+};
+PanelPicture picture;
 
 // For the tests: SHADERS_PANEL_PLACES in the environment prints where each
 // named control is, in window pixels, whenever that changes:
@@ -301,10 +324,85 @@ void startPanel(ProgramKeys programKeys, CommandLineNow commandLine)
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Opaque, so the picture kept of it holds nothing of the scene.
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 1.0f;
     ImGui_ImplGLUT_Init();
     ImGui_ImplOpenGL2_Init();
     installPanelInput(programKeys);
+    picture.keepable = GLEW_ARB_framebuffer_object;
 }
+
+namespace {
+
+bool panelNeedsDrawing(int now)
+{
+    return !picture.ready || panelInputSeen || steppedFrame >= 0 || ImGui::IsAnyItemActive() ||
+           picture.windowWidth != windowWidth || picture.windowHeight != windowHeight ||
+           now - picture.takenAt >= refreshMs;
+}
+
+// The panel's window just drawn, copied into the framebuffer kept for it:
+// only when it is all there is of Dear ImGui on screen (no popup, no
+// tooltip), as it is opaque.
+void keepPanelPicture(int now)
+{
+    picture.ready = false;
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    if (!picture.keepable || drawn->CmdListsCount != 1 || ImGui::IsAnyItemActive())
+        return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(panelRect[0])));
+    const int y0 = std::max(0, static_cast<int>(std::floor(panelRect[1])));
+    const int x1 = std::min(windowWidth, static_cast<int>(std::ceil(panelRect[0] + panelRect[2])));
+    const int y1 = std::min(windowHeight, static_cast<int>(std::ceil(panelRect[1] + panelRect[3])));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    picture.x = x0;
+    picture.y = y0;
+    picture.width = x1 - x0;
+    picture.height = y1 - y0;
+    picture.windowWidth = windowWidth;
+    picture.windowHeight = windowHeight;
+    picture.takenAt = now;
+    picture.ready = true;
+    if (picture.framebuffer == 0) {
+        glGenFramebuffers(1, &picture.framebuffer);
+        glGenRenderbuffers(1, &picture.renderbuffer);
+    }
+    if (x1 - x0 > picture.bufferWidth || y1 - y0 > picture.bufferHeight) {
+        picture.bufferWidth = std::max(x1 - x0, picture.bufferWidth);
+        picture.bufferHeight = std::max(y1 - y0, picture.bufferHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, picture.renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, picture.bufferWidth, picture.bufferHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.renderbuffer);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            picture.keepable = false;
+            picture.ready = false;
+            return;
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.framebuffer);
+    glBlitFramebuffer(x0, windowHeight - y1, x1, windowHeight - y0, 0, 0, x1 - x0, y1 - y0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The kept picture, pixel for pixel where it was taken.
+void drawPanelPicture()
+{
+    const int bottom = windowHeight - picture.y - picture.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, picture.width, picture.height, picture.x, bottom, picture.x + picture.width,
+                      bottom + picture.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
 
 void drawPanel()
 {
@@ -317,6 +415,14 @@ void drawPanel()
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
 
+    const int now = glutGet(GLUT_ELAPSED_TIME);
+    if (!panelNeedsDrawing(now)) {
+        drawPanelPicture();
+        glActiveTexture(static_cast<GLenum>(unit));
+        glUseProgram(static_cast<GLuint>(program));
+        return;
+    }
+    panelInputSeen = false;
     // Before the panel is drawn, so the probe reads the scene.
     panelProbe = panelMouseInside ? probePixel(panelMouseX, panelMouseY, windowWidth, windowHeight) : ProbedPixel();
 
@@ -333,6 +439,7 @@ void drawPanel()
     layOutPanel();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    keepPanelPicture(now);
 
     glActiveTexture(static_cast<GLenum>(unit));
     glUseProgram(static_cast<GLuint>(program));

@@ -14,6 +14,7 @@ int panelMouseX = 0;
 int panelMouseY = 0;
 bool panelMouseInside = false;
 float panelRect[4] = {};
+bool panelInputSeen = false;
 ProbedPixel panelProbe;
 
 namespace {
@@ -47,6 +48,7 @@ bool overPanel(int x, int y)
 
 void noteMouse(int x, int y)
 {
+    panelInputSeen = true;
     panelMouseX = x;
     panelMouseY = y;
     panelMouseInside = true;
@@ -90,6 +92,7 @@ void panelEntry(int state)
 {
     if (state != GLUT_LEFT)
         return;
+    panelInputSeen = true;
     panelMouseInside = false;
     ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
 }
@@ -102,6 +105,7 @@ void panelWheel(int wheel, int direction, int x, int y)
 
 void panelKeyboard(unsigned char key, int x, int y)
 {
+    panelInputSeen = true;
     ImGui_ImplGLUT_KeyboardFunc(key, x, y);
     keyPressedSinceFrame[key] = true;
     // Typed into a field of the panel: not S, A or Esc.
@@ -112,6 +116,7 @@ void panelKeyboard(unsigned char key, int x, int y)
 
 void panelKeyboardUp(unsigned char key, int x, int y)
 {
+    panelInputSeen = true;
     if (keyPressedSinceFrame[key])
         keyReleaseHeldBack[key] = true;
     else
@@ -120,6 +125,7 @@ void panelKeyboardUp(unsigned char key, int x, int y)
 
 void panelSpecial(int key, int x, int y)
 {
+    panelInputSeen = true;
     ImGui_ImplGLUT_SpecialFunc(key, x, y);
     if (key >= 0 && key + 256 < keyCount)
         keyPressedSinceFrame[key + 256] = true;
@@ -127,6 +133,7 @@ void panelSpecial(int key, int x, int y)
 
 void panelSpecialUp(int key, int x, int y)
 {
+    panelInputSeen = true;
     if (key >= 0 && key + 256 < keyCount && keyPressedSinceFrame[key + 256])
         keyReleaseHeldBack[key + 256] = true;
     else

@@ -11,6 +11,9 @@ extern int panelMouseX;
 extern int panelMouseY;
 extern bool panelMouseInside;
 
+// An event has come since the panel was last laid out.
+extern bool panelInputSeen;
+
 // The probe's pixel in the last frame drawn.
 extern ProbedPixel panelProbe;
 

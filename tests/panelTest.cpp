@@ -69,6 +69,7 @@ TEST(Panel, theProbeReadsTheSceneUnderThePanel)
 
     // Off the window: nothing read.
     panelMouseInside = false;
+    panelInputSeen = true;
     drawPanel();
     EXPECT_FALSE(panelProbe.inside);
     EXPECT_FALSE(probePixel(width, 10, width, height).inside);
@@ -80,6 +81,8 @@ TEST(Panel, theSceneDrawnAfterThePanelIsTheSceneDrawnBefore)
     buildShaderPrograms();
     setupTextures();
     startPanelForTest();
+    // Still, so the panel's time reads the same whenever it is drawn.
+    modeTime.paused = true;
     for (int mode = 0; mode < shadingModeCount; ++mode) {
         for (bool wireframe : {false, true}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + (wireframe ? ", wireframe" : ""));
@@ -88,10 +91,17 @@ TEST(Panel, theSceneDrawnAfterThePanelIsTheSceneDrawnBefore)
                 togglePolygonMode();
             drawFrame();
             const std::vector<unsigned char> before = backBuffer();
+            // Drawn, then (within a tenth of a second) its kept picture copied back.
+            panelInputSeen = true;
             drawPanel();
-            EXPECT_NE(backBuffer(), before) << "no panel drawn";
+            const std::vector<unsigned char> drawn = backBuffer();
+            EXPECT_NE(drawn, before) << "no panel drawn";
             drawFrame();
             EXPECT_TRUE(backBuffer() == before) << "the panel changed the scene's state";
+            drawPanel();
+            EXPECT_TRUE(backBuffer() == drawn) << "the kept picture is not the panel drawn";
+            drawFrame();
+            EXPECT_TRUE(backBuffer() == before) << "the kept picture changed the scene's state";
         }
     }
 
