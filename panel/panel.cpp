@@ -334,9 +334,12 @@ void startPanel(ProgramKeys programKeys, CommandLineNow commandLine)
 
 namespace {
 
+// Dear ImGui tells whether it takes the keys when a frame starts: a control
+// let go of keeps them taken until the next frame laid out.
 bool panelNeedsDrawing(int now)
 {
     return !picture.ready || panelInputSeen || steppedFrame >= 0 || ImGui::IsAnyItemActive() ||
+           ImGui::GetIO().WantCaptureKeyboard ||
            picture.windowWidth != windowWidth || picture.windowHeight != windowHeight ||
            now - picture.takenAt >= refreshMs;
 }
