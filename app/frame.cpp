@@ -14,6 +14,7 @@
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "live/watch.h"
+#include "panel/panel.h"
 #include "ui/frameRate.h"
 #include "ui/overlay.h"
 #include "view/camera.h"
@@ -94,6 +95,8 @@ void optionedDisplay()
     if (stepped)
         steppedFrame = framesDrawn;
     drawFrame();
+    if (runOptions.panel)
+        drawPanel();
     if (recording && !recordFrame())
         endWithError(1);
     if (stepped && ++framesDrawn == runOptions.frames)

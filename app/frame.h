@@ -10,10 +10,11 @@ void display();
 // windowWidth and windowHeight follow the window's new size.
 void reshape(int width, int height);
 
-// The frame callback of a run with --frames, --screenshot, --watch, --record
-// or --video (runOptions): the watch polled, `time` stepped by 1/60 s a
-// counted or recorded frame, the frame recorded, and after the last counted
-// frame the screenshot saved and the run ended.
+// The frame callback of a run with --frames, --screenshot, --watch, --record,
+// --video or --panel (runOptions): the watch polled, `time` stepped by 1/60 s
+// a counted or recorded frame, the panel drawn over the frame, the frame
+// recorded, and after the last counted frame the screenshot saved and the run
+// ended.
 void optionedDisplay();
 
 // Ends the run as Esc does: status 0 once a recording is finished, 1 when

@@ -1,6 +1,10 @@
 #include "app/keys.h"
 
+#include <cstdio>
+
 #include "app/frame.h"
+#include "cli/recipe.h"
+#include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
 #include "view/input.h"
 
@@ -14,6 +18,9 @@ void keyboard(unsigned char key, int, int)
 {
     switch (key) {
     case escapeKey:
+        // With the panel, what was changed is not lost: the line that draws it again.
+        if (runOptions.panel && pictureChangedSinceStart())
+            std::printf("\n%s\n", commandLineNow().c_str());
         endRun();
     case 's':
     case 'S':

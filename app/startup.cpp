@@ -13,10 +13,12 @@
 #include "cli/options.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
+#include "gfx/addedTextures.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
 #include "gfx/userUniforms.h"
+#include "panel/panel.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
@@ -62,11 +64,11 @@ void waitForEnter()
     }
 }
 
-// Counted, watched or recorded frames have a frame callback of their own; a
-// plain run keeps display.
+// Counted, watched or recorded frames, and the panel, have a frame callback
+// of their own; a plain run keeps display.
 void registerOptionedFrame(const Options& options)
 {
-    if (options.frames > 0 || options.watch || recording) {
+    if (options.frames > 0 || options.watch || recording || options.panel) {
         glutDisplayFunc(optionedDisplay);
         glutIdleFunc(optionedDisplay);
     }
@@ -112,6 +114,12 @@ int runProgram(int argc, char** argv)
         return status;
     }
     const Options& options = commandLine.options;
+    if (options.panel && !panelBuilt) {
+        std::fputs("shaders: --panel: this build has no panel (it was built without Dear ImGui)\n", stderr);
+        if (consoleClosesWithProgram())
+            waitForEnter();
+        return 2;
+    }
     const int recordingStatus = prepareRecording(options.record, options.video);
     if (recordingStatus != 0) {
         if (consoleClosesWithProgram())
@@ -122,6 +130,8 @@ int runProgram(int argc, char** argv)
         addMode(stem);
     for (const GivenValue& given : options.values)
         giveUniformValue(given.name, given.value);
+    for (const TextureOption& texture : options.textures)
+        addTexture(texture.name, texture.file);
     // Before the toolkit, whose own message says less.
     explainMissingDisplay(argc, argv);
     openWindow(&argc, argv, options.width, options.height);
@@ -137,6 +147,10 @@ int runProgram(int argc, char** argv)
     setupTextures();
     applyOptions(options);
     registerOptionedFrame(options);
+    if (options.panel) {
+        startPanel(keyboard, commandLineNow);
+        rememberStartingPicture();
+    }
     printCommandLineAtExitIfAsked();
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);

@@ -225,13 +225,21 @@ bool startPaused(const ProgramVariant& variant, const std::string& display, int 
                                     "GLUT_FPS=" + std::to_string(countIntervalMs)};
     if (!variant.environment.empty())
         env.push_back(variant.environment);
-    if (!spawnChild({variant.path, "--mode", std::to_string(mode)}, env, child, variant.workDir))
+    std::vector<std::string> arguments = {variant.path, "--mode", std::to_string(mode)};
+    if (!variant.option.empty())
+        arguments.push_back(variant.option);
+    if (!spawnChild(arguments, env, child, variant.workDir))
         return false;
     int frames = 0;
     double seconds = 0;
     for (int i = 0; i < warmupCounts; ++i)
         if (!readCount(child, frames, seconds))
             return false;
+    // Twice, so the window sees the pointer move inside it (it opens at 100, 100).
+    if (variant.mouseOverWindow)
+        for (const char* at : {"400 300", "401 300"})
+            if (std::system(("DISPLAY=" + display + " xdotool mousemove " + at + " >/dev/null 2>&1").c_str()) != 0)
+                return false;
     pauseChild(child);
     return true;
 }
@@ -306,9 +314,9 @@ void reportWholeProgramCost(const char* title, const std::vector<ProgramVariant>
     std::printf("  middle half of the rounds; fast fps is the upper quartile of all its 100 ms\n");
     std::printf("  counts, which other load disturbs least, and its ratio to the second's\n");
     for (const ProgramVariant& variant : variants)
-        std::printf("  %-10s %s %s%s%s\n", variant.label.c_str(), variant.path.c_str(),
-                    variant.environment.c_str(), variant.workDir.empty() ? "" : " in ",
-                    variant.workDir.c_str());
+        std::printf("  %-10s %s %s%s%s%s%s\n", variant.label.c_str(), variant.path.c_str(),
+                    variant.option.c_str(), variant.environment.c_str(), variant.workDir.empty() ? "" : " in ",
+                    variant.workDir.c_str(), variant.mouseOverWindow ? ", the mouse over the window" : "");
     std::printf("\n  mode %-10s %7s %22s %13s %22s %8s %6s\n", "program", "fps", "fps ratio",
                 "CPU ms/frame", "CPU ratio", "fast fps", "ratio");
     std::fflush(stdout);

@@ -5,12 +5,15 @@
 
 // A build of the program, what to add to its environment (may be empty) and
 // the folder it runs in (empty: this one), which holds the shaders/ and
-// textures/ it reads.
+// textures/ it reads; an option to add to its command line (may be empty),
+// and whether the mouse is moved over its window once it draws.
 struct ProgramVariant {
     std::string label;
     std::string path;
     std::string environment;
     std::string workDir;
+    std::string option;
+    bool mouseOverWindow = false;
 };
 
 // Programs, or one program on different resources, compared whole process

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/addedTextures.h"
 #include "capture/film.h"
 #include "gfx/shadingModes.h"
 #include "helpConventions.h"
@@ -18,7 +19,11 @@ const char usageText[] =
     "  --watch            rebuild shaders and reload images when their files change\n"
     "  --model FILE       draw the Wavefront OBJ model in FILE instead of the teapot\n"
     "  --add-mode STEM    add a mode built from STEM.vert and STEM.frag (up to 10 times)\n"
+    "  --texture NAME=FILE\n"
+    "                     the image in FILE for the added modes' sampler2D NAME (up to 12 names)\n"
     "  --info             name the mode on screen and show shaders that failed to build\n"
+    "  --panel            a panel of controls over the scene: the mode, the time, your uniforms,\n"
+    "                     the pixel under the mouse and the command line that draws it again\n"
     "  --set NAME=VALUE   give an added mode's uniform NAME a value: 1.5, 0.2,0.6,1 or true\n"
     "  --camera NUMBERS   view from DX,DY,DZ (toward the eye), up UX,UY,UZ, at distance D\n"
     "                     (>= 1): DX,DY,DZ,UX,UY,UZ,D\n"
@@ -77,6 +82,42 @@ bool endsWith(const char* text, const char* end)
     return true;
 }
 
+// What GLSL takes as a name: a letter or _, then letters, digits and _.
+bool isGlslName(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+std::string addTextureOption(const char* value, Options& options)
+{
+    const char* equals = std::strchr(value, '=');
+    const std::string quoted = std::string("'") + value + "'";
+    if (equals == nullptr || equals == value || equals[1] == '\0')
+        return "--texture takes NAME=FILE, a sampler's name and an image file, not " + quoted;
+    const std::string name(value, equals);
+    if (!isGlslName(name))
+        return "--texture takes NAME=FILE with NAME a GLSL name (letters, digits and _), not '" +
+               name + "'";
+    for (const char* sent : sentUniformNames)
+        if (name == sent)
+            return "--texture cannot take the name '" + name + "': the program sends that uniform itself";
+    for (TextureOption& given : options.textures) {
+        if (given.name == name) {
+            given.file = equals + 1;
+            return "";
+        }
+    }
+    if (options.textures.size() == maxAddedTextures)
+        return "--texture can name at most 12 samplers";
+    options.textures.push_back({name, equals + 1});
+    return "";
+}
+
 enum class Name {
     mode,
     wireframe,
@@ -86,6 +127,7 @@ enum class Name {
     watch,
     model,
     addMode,
+    texture,
     info,
     set,
     camera,
@@ -94,7 +136,8 @@ enum class Name {
     help,
     record,
     video,
-    noOverlay
+    noOverlay,
+    panel
 };
 
 struct KnownOption {
@@ -108,11 +151,13 @@ const KnownOption knownOptions[] = {
     {"size", Name::size, true},          {"frames", Name::frames, true},
     {"screenshot", Name::screenshot, true}, {"watch", Name::watch, false},
     {"model", Name::model, true},        {"add-mode", Name::addMode, true},
-    {"info", Name::info, false},         {"set", Name::set, true},
-    {"camera", Name::camera, true},      {"time", Name::time, true},
-    {"time-speed", Name::timeSpeed, true}, {"help", Name::help, false},
+    {"texture", Name::texture, true},    {"info", Name::info, false},
+    {"set", Name::set, true},            {"camera", Name::camera, true},
+    {"time", Name::time, true},          {"time-speed", Name::timeSpeed, true},
+    {"help", Name::help, false},
     {"record", Name::record, true},      {"video", Name::video, true},
     {"no-overlay", Name::noOverlay, false},
+    {"panel", Name::panel, false},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -233,6 +278,8 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
             return "--time-speed takes seconds per second from 0 up (0 keeps time still), not " +
                    quoted;
         break;
+    case Name::texture:
+        return addTextureOption(value, options);
     case Name::record:
         if (*value == '\0')
             return "--record takes a folder name, not an empty one";
@@ -297,6 +344,8 @@ CommandLine parseCommandLine(int* argc, char** argv)
             options.info = true;
         } else if (known->id == Name::noOverlay) {
             options.noOverlay = true;
+        } else if (known->id == Name::panel) {
+            options.panel = true;
         } else {
             result.outcome = CommandLineOutcome::help;
             return result;

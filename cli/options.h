@@ -5,6 +5,11 @@
 
 #include "knobs/uniformValue.h"
 #include "view/camera.h"
+// An image for the sampler2D uniform NAME of the added modes: --texture NAME=FILE.
+struct TextureOption {
+    std::string name;
+    std::string file;
+};
 
 // What the command line asks for beyond the plain start; the defaults are the
 // plain start itself.
@@ -37,12 +42,16 @@ struct Options {
     // How the program was started (argv[0]), for the command line that draws
     // a picture again.
     std::string program;
+    // In the order given; a name given again keeps its place and takes the later file.
+    std::vector<TextureOption> textures;
     // A folder that every frame drawn goes to as a PNG; empty for none.
     std::string record;
     // A film (.mp4, .webm or .gif) that ffmpeg makes of every frame drawn; empty for none.
     std::string video;
     // No text over the scene.
     bool noOverlay = false;
+    // The panel of controls over the scene (Dear ImGui).
+    bool panel = false;
 };
 
 enum class CommandLineOutcome { run, help, error };

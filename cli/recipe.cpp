@@ -3,11 +3,14 @@
 #include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
 #include "gfx/userUniforms.h"
+#include "panel/panel.h"
 #include "view/camera.h"
 #include "view/input.h"
 #include "view/windowSize.h"
 
 namespace {
+
+std::vector<std::string> startingWords;
 
 bool samePlace(const Vec3& a, const Vec3& b)
 {
@@ -39,6 +42,7 @@ Recipe currentRecipe()
     recipe.watch = runOptions.watch;
     recipe.model = runOptions.model;
     recipe.info = runOptions.info;
+    recipe.panel = runOptions.panel;
 
     const CameraPose pose = cameraPose(camera, cameraDistance);
     const CameraPose start;
@@ -52,10 +56,37 @@ Recipe currentRecipe()
     recipe.time = static_cast<float>(pictureTime());
     recipe.timeSpeed = timeStandsStill(modeTime) ? 0 : modeTime.speed;
     recipe.values = changedUniformValues();
+    for (const TextureOption& texture : runOptions.textures)
+        recipe.textures.push_back({texture.name, texture.file});
     return recipe;
 }
 
 std::string commandLineNow()
 {
     return commandLineText(currentRecipe());
+}
+
+namespace {
+
+// The recipe's words with the time left out, which runs on by itself.
+std::vector<std::string> wordsWithoutTime(Recipe recipe)
+{
+    recipe.time = 0;
+    return commandWords(recipe);
+}
+
+}  // namespace
+
+void rememberStartingPicture()
+{
+    // The window is not yet shown, so its size is the one asked for.
+    Recipe recipe = currentRecipe();
+    recipe.width = runOptions.width;
+    recipe.height = runOptions.height;
+    startingWords = wordsWithoutTime(recipe);
+}
+
+bool pictureChangedSinceStart()
+{
+    return panelMovedTime || wordsWithoutTime(currentRecipe()) != startingWords;
 }

@@ -9,3 +9,9 @@
 Recipe currentRecipe();
 // The command that draws the picture on screen again, for this system's shell.
 std::string commandLineNow();
+
+// The picture as it stands at start, to tell at the end whether anything changed it.
+void rememberStartingPicture();
+// The keys, the mouse or the panel changed the picture since start; time
+// going on by itself does not count, the panel moving it does.
+bool pictureChangedSinceStart();

@@ -1,5 +1,6 @@
 #include "cli/runOptions.h"
 
+#include "gfx/addedTextures.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
 #include "gfx/userUniforms.h"
@@ -14,6 +15,8 @@ Options runOptions;
 void applyOptions(const Options& options)
 {
     runOptions = options;
+    if (addedTextureCount > 0)
+        loadAddedTextures();
     if (!options.model.empty() && loadModel(options.model.c_str()))
         shownModelPath = loadedModelPath;
     currentShader = options.mode;

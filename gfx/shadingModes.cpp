@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include "gfx/userUniforms.h"
+#include "gfx/addedTextures.h"
 #include "pathSeparator.h"
 #include "view/camera.h"
 
@@ -30,6 +31,10 @@ ShaderSources modeSources[maxModeCount] = {
 const char* const modeDescriptions[shadingModeCount] = {
     "fixed-function pipeline", "basic texturing", "texture and lighting",
     "multiple texturing",      "sphere mapping",  "cube mapping",
+};
+
+const char* const sentUniformNames[sentUniformCount] = {
+    "tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution",
 };
 
 namespace {
@@ -137,6 +142,8 @@ void modeProgramBuilt(int mode)
     m.time = locate("time");
     m.resolution = locate("resolution");
     findUserUniforms(mode);
+    if (usable)
+        connectAddedSamplers(program);
 }
 
 void applyShader()

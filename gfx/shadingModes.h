@@ -37,12 +37,17 @@ double modeClock();
 // before any frame sent one.
 extern double frameTimeSent;
 
+// The uniforms the program itself sends an added mode, by name.
+const int sentUniformCount = 7;
+extern const char* const sentUniformNames[sentUniformCount];
+
 // A mode built from STEM.vert and STEM.frag; false when all are taken.
 bool addMode(const std::string& stem);
 
 // Builds the programs of modes 1 to 5, then the added ones, in mode order.
 void buildShaderPrograms();
-// After a mode's program is (re)built: finds where its uniforms live.
+// After a mode's program is (re)built: finds where its uniforms live, and
+// points its samplers of the added textures at their units.
 void modeProgramBuilt(int mode);
 // Makes the current mode's program current and sends its uniforms.
 void applyShader();

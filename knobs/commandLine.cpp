@@ -38,6 +38,8 @@ std::vector<std::string> commandWords(const Recipe& recipe)
         add(words, "--model", recipe.model);
     if (recipe.info)
         words.emplace_back("--info");
+    if (recipe.panel)
+        words.emplace_back("--panel");
     if (recipe.cameraMoved) {
         std::string numbers;
         for (int k = 0; k < 7; ++k)

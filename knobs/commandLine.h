@@ -22,6 +22,7 @@ struct Recipe {
     bool watch = false;
     std::string model;
     bool info = false;
+    bool panel = false;
     // Direction, up and distance, when the camera is not where it starts.
     bool cameraMoved = false;
     float camera[7] = {};

@@ -1,6 +1,6 @@
 #include "live/quietTime.h"
 
-void noteEvent(QuietTime& quiet, unsigned bits, long long nowMs)
+void noteEvent(QuietTime& quiet, std::uint64_t bits, long long nowMs)
 {
     if (bits == 0)
         return;
@@ -8,11 +8,11 @@ void noteEvent(QuietTime& quiet, unsigned bits, long long nowMs)
     quiet.lastEventMs = nowMs;
 }
 
-unsigned takeSettled(QuietTime& quiet, long long nowMs)
+std::uint64_t takeSettled(QuietTime& quiet, long long nowMs)
 {
     if (quiet.pending == 0 || nowMs - quiet.lastEventMs < quietTimeMs)
         return 0;
-    const unsigned bits = quiet.pending;
+    const std::uint64_t bits = quiet.pending;
     quiet.pending = 0;
     return bits;
 }

@@ -1,8 +1,10 @@
 #include "live/watch.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "gfx/addedTextures.h"
 #include "gfx/reload.h"
 #include "gfx/shadingModes.h"
 #include "gfx/textureSet.h"
@@ -22,6 +24,14 @@ int watchedDirCount = 0;
 DirWatch dirWatch;
 QuietTime quietTime;
 
+// Every slot has its bit in a watched change.
+static_assert(problemSlotCount <= 64, "more problem slots than bits in a change");
+
+std::uint64_t bitOf(int slot)
+{
+    return std::uint64_t{1} << slot;
+}
+
 int modeOfSlot(int slot)
 {
     return slot + 1;
@@ -40,21 +50,24 @@ bool changedFiles[maxModeCount][2];
 
 void onDirEvent(int dir, const char* name)
 {
-    unsigned bits = 0;
+    std::uint64_t bits = 0;
     for (int mode = 1; mode < modeCount; ++mode) {
         const bool vertex = touches(modeSources[mode].vertex, dir, name);
         const bool fragment = touches(modeSources[mode].fragment, dir, name);
         if (vertex || fragment)
-            bits |= 1u << slotOfMode(mode);
+            bits |= bitOf(slotOfMode(mode));
         changedFiles[mode][0] |= vertex;
         changedFiles[mode][1] |= fragment;
     }
     for (int i = 0; i < textureCount; ++i)
         if (touches(texturePaths[i], dir, name))
-            bits |= 1u << (firstTextureSlot + i);
+            bits |= bitOf(firstTextureSlot + i);
     for (int i = 0; i < cubeFaceCount; ++i)
         if (touches(cubeFacePaths[i], dir, name))
-            bits |= 1u << (firstFaceSlot + i);
+            bits |= bitOf(firstFaceSlot + i);
+    for (int i = 0; i < addedTextureCount; ++i)
+        if (touches(addedTextures[i].file.c_str(), dir, name))
+            bits |= bitOf(firstAddedTextureSlot + i);
     noteEvent(quietTime, bits, monotonicMs());
 }
 
@@ -77,6 +90,13 @@ void rebuildMode(int slot)
 
 void reloadImage(int slot)
 {
+    if (slot >= firstAddedTextureSlot) {
+        const int index = slot - firstAddedTextureSlot;
+        const bool read = reloadAddedTexture(index);
+        std::snprintf(problems[slot], sizeof problems[slot], "%s", addedTextures[index].problem.c_str());
+        settleProblem(slot, read);
+        return;
+    }
     if (slot < firstFaceSlot) {
         Texture& texture = textures[slot - firstTextureSlot];
         const int before = texture.id;
@@ -120,6 +140,8 @@ bool startWatching()
         addWatchedDir(splitPath(modeSources[mode].vertex).folder);
         addWatchedDir(splitPath(modeSources[mode].fragment).folder);
     }
+    for (int i = 0; i < addedTextureCount; ++i)
+        addWatchedDir(splitPath(addedTextures[i].file).folder);
     std::fflush(stdout);
     return dirWatch.dirCount > 0;
 }
@@ -129,11 +151,11 @@ void pollWatch()
     readDirEvents(dirWatch, onDirEvent);
     if (quietTime.pending == 0)
         return;
-    const unsigned settled = takeSettled(quietTime, monotonicMs());
+    const std::uint64_t settled = takeSettled(quietTime, monotonicMs());
     if (settled == 0)
         return;
     for (int slot = 0; slot < problemSlotCount; ++slot) {
-        if ((settled & (1u << slot)) == 0)
+        if ((settled & bitOf(slot)) == 0)
             continue;
         if (slot < firstTextureSlot)
             rebuildMode(slot);

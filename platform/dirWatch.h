@@ -3,8 +3,9 @@
 // Folders watched for changed files, through what each system offers:
 // inotify on Linux, ReadDirectoryChangesW on Windows, polling elsewhere.
 
-// Two resource folders and the folders of the added modes.
-const int maxWatchedDirs = 12;
+// Two resource folders, the folders of the 10 added modes and of the 12
+// added textures.
+const int maxWatchedDirs = 24;
 
 // What a system's watch keeps; defined by each system's file.
 struct DirWatchSystem;

@@ -49,6 +49,7 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     recipe.watch = true;
     recipe.model = "models/a b.obj";
     recipe.info = true;
+    recipe.panel = true;
     recipe.cameraMoved = true;
     // What drags leave: not quite unit length, up not quite square to the direction.
     const float dragged[7] = {0.123456791f, -0.70710677f, 0.696364224f, -1.1920929e-07f,
@@ -58,6 +59,7 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     recipe.time = 12.3456783f;
     recipe.timeSpeed = 0;
     recipe.values = {{"shininess", "64"}, {"tint", "0.200000003,0.6,1"}, {"outline", "true"}};
+    recipe.textures = {{"wood", "my images/wood.png"}, {"noise", "--noise.png"}};
 
     const CommandLine read = parseWords(commandWords(recipe));
     ASSERT_EQ(read.outcome, CommandLineOutcome::run) << read.error;
@@ -71,6 +73,7 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     EXPECT_TRUE(o.watch);
     EXPECT_EQ(o.model, recipe.model);
     EXPECT_TRUE(o.info);
+    EXPECT_TRUE(o.panel);
     EXPECT_EQ(o.frames, 0);
     ASSERT_TRUE(o.cameraGiven);
     expectPose(o.camera, dragged);
@@ -81,6 +84,11 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(o.values[i].name, recipe.values[i].name);
         EXPECT_EQ(formatTypedValue(o.values[i].value), recipe.values[i].text);
+    }
+    ASSERT_EQ(o.textures.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(o.textures[i].name, recipe.textures[i].name);
+        EXPECT_EQ(o.textures[i].file, recipe.textures[i].text);
     }
     // And as one line, split the way this system's shell splits it.
     EXPECT_EQ(splitShellWords(commandLineText(recipe)), commandWords(recipe));

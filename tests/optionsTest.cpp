@@ -62,13 +62,21 @@ std::string cameraAndTime(const Options& o)
     return text;
 }
 
+std::string textures(const Options& o)
+{
+    std::string text;
+    for (const TextureOption& t : o.textures)
+        text += " texture " + t.name + "=" + t.file;
+    return text;
+}
+
 std::string describe(const Options& o)
 {
     return "mode " + std::to_string(o.mode) + (o.wireframe ? " wireframe" : "") + " size " +
            std::to_string(o.width) + "x" + std::to_string(o.height) + " frames " +
            std::to_string(o.frames) + (o.screenshot.empty() ? "" : " shot " + o.screenshot) +
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
-           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) +
+           (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) + textures(o) +
            (o.record.empty() ? "" : " record " + o.record) +
            (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "");
 }
@@ -137,6 +145,18 @@ TEST(CommandLine, goodFormsInBothSpellings)
         {{"--time", "2.5"}, "mode 0 size 800x600 frames 0 time 2.5"},
         {{"--time=0", "--time-speed", "0"}, "mode 0 size 800x600 frames 0 time 0 speed 0"},
         {{"--time-speed", "0.25"}, "mode 0 size 800x600 frames 0 speed 0.25"},
+        {{"--texture", "wood=photos/wood.jpg"}, "mode 0 size 800x600 frames 0 texture wood=photos/wood.jpg"},
+        // The first '=' ends the name; a file's name may hold more.
+        {{"--texture=_Grass2=a b=c.png"}, "mode 0 size 800x600 frames 0 texture _Grass2=a b=c.png"},
+        // A name given again keeps its place and takes the later file.
+        {{"--texture", "a=1.png", "--texture", "b=2.png", "--texture", "a=3.png"},
+         "mode 0 size 800x600 frames 0 texture a=3.png texture b=2.png"},
+        {{"--texture", "t0=f", "--texture", "t1=f", "--texture", "t2=f", "--texture", "t3=f",
+          "--texture", "t4=f", "--texture", "t5=f", "--texture", "t6=f", "--texture", "t7=f",
+          "--texture", "t8=f", "--texture", "t9=f", "--texture", "t10=f", "--texture", "t11=f",
+          "--texture", "t0=g"},
+         "mode 0 size 800x600 frames 0 texture t0=g texture t1=f texture t2=f texture t3=f texture t4=f "
+         "texture t5=f texture t6=f texture t7=f texture t8=f texture t9=f texture t10=f texture t11=f"},
         {{"--record", "out/frames", "--frames", "5"}, "mode 0 size 800x600 frames 5 record out/frames"},
         {{"--record=a b"}, "mode 0 size 800x600 frames 0 record a b"},
         {{"--video", "film.mp4"}, "mode 0 size 800x600 frames 0 video film.mp4"},
@@ -183,6 +203,7 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
                                "--time-speed S", "--record DIR", "--video FILE", "--no-overlay",
                                "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    EXPECT_NE(out.find("\n  --texture NAME=FILE\n"), std::string::npos);
 }
 
 TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
@@ -268,6 +289,29 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
         {{"--time", "soon"}, "--time takes a number of seconds from 0 up, not 'soon'"},
         {{"--time-speed", "-0.5"},
          "--time-speed takes seconds per second from 0 up (0 keeps time still), not '-0.5'"},
+        {{"--texture"}, "--texture needs a value"},
+        {{"--texture", "wood.png"}, "--texture takes NAME=FILE, a sampler's name and an image file, not 'wood.png'"},
+        {{"--texture", "=wood.png"}, "--texture takes NAME=FILE, a sampler's name and an image file, not '=wood.png'"},
+        {{"--texture=wood="}, "--texture takes NAME=FILE, a sampler's name and an image file, not 'wood='"},
+        {{"--texture", "my wood=a.png"},
+         "--texture takes NAME=FILE with NAME a GLSL name (letters, digits and _), not 'my wood'"},
+        {{"--texture", "2d=a.png"}, "--texture takes NAME=FILE with NAME a GLSL name (letters, digits and _), not '2d'"},
+        {{"--texture", "tex1=a.png"}, "--texture cannot take the name 'tex1': the program sends that uniform itself"},
+        {{"--texture", "tex2=a.png"}, "--texture cannot take the name 'tex2': the program sends that uniform itself"},
+        {{"--texture", "envMap=a.png"},
+         "--texture cannot take the name 'envMap': the program sends that uniform itself"},
+        {{"--texture", "cubeMap=a.png"},
+         "--texture cannot take the name 'cubeMap': the program sends that uniform itself"},
+        {{"--texture", "ViewPosition=a.png"},
+         "--texture cannot take the name 'ViewPosition': the program sends that uniform itself"},
+        {{"--texture", "time=a.png"}, "--texture cannot take the name 'time': the program sends that uniform itself"},
+        {{"--texture", "resolution=a.png"},
+         "--texture cannot take the name 'resolution': the program sends that uniform itself"},
+        {{"--texture", "t0=f", "--texture", "t1=f", "--texture", "t2=f", "--texture", "t3=f",
+          "--texture", "t4=f", "--texture", "t5=f", "--texture", "t6=f", "--texture", "t7=f",
+          "--texture", "t8=f", "--texture", "t9=f", "--texture", "t10=f", "--texture", "t11=f",
+          "--texture", "t12=f"},
+         "--texture can name at most 12 samplers"},
         {{"--record"}, "--record needs a value"},
         {{"--record="}, "--record takes a folder name, not an empty one"},
         {{"--video", "--frames", "3"}, "--video needs a value"},

@@ -8,7 +8,7 @@
 # The plan, top floor first. A new folder of code takes its place here.
 set(floors
   "app cli"               # the shell, and the command line put into effect
-  "ui live capture"       # over the scene, watching files, pictures written out
+  "ui live capture panel" # over the scene, watching files, pictures written out, the panel of controls
   "gfx view"              # OpenGL objects and state; the camera and the mouse
   "images mesh knobs platform"  # no OpenGL: files, shapes, a learner's values, what differs between systems
 )

@@ -2,7 +2,8 @@
 # Sourced by demo.sh and test.sh.
 
 demoPackages=(cmake make g++ pkg-config libglew-dev freeglut3-dev libglu1-mesa-dev
-              libgl1-mesa-dev libgl1-mesa-dri libpng-dev libtinyobjloader-dev libx11-dev)
+              libgl1-mesa-dev libgl1-mesa-dri libpng-dev libtinyobjloader-dev libstb-dev libimgui-dev
+              libx11-dev)
 # ffmpeg (with ffprobe) for the tests of --video; the demo runs without it.
 testPackages=("${demoPackages[@]}" libgtest-dev libx11-dev libxtst-dev xvfb xauth
               clang libclang-rt-14-dev ffmpeg)

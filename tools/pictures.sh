@@ -3,8 +3,9 @@
 # per picture under an Xvfb of its own, and writes docs/mode0.png ...
 # docs/mode5.png and docs/wireframe.png at the window's default 800x600; then
 # the sphere of models/ in every mode (docs/sphere-mode0.png ...), the cube and
-# the torus; and docs/record.gif, the rim-light example through one whole
-# sweep, made by the program's own --video (needs ffmpeg).
+# the torus; docs/record.gif, the rim-light example through one whole
+# sweep, made by the program's own --video (needs ffmpeg); and the panel over
+# the toon example (docs/panel.png), with the mouse on the teapot for the probe.
 # Also the way to see the program on a machine without a display.
 #   bash tools/pictures.sh
 set -euo pipefail
@@ -13,7 +14,7 @@ cd "$root"
 source tools/packages.sh
 source tools/xvfb.sh
 
-ensurePackages "${demoPackages[@]}" xvfb
+ensurePackages "${demoPackages[@]}" xvfb xdotool
 cmake -S . -B build-pictures -DSHADERS_TESTS=OFF >/dev/null
 cmake --build build-pictures -j2 --target shaders
 
@@ -57,6 +58,21 @@ if ! ./build-pictures/shaders --add-mode examples/rimLight --mode 6 --size 240x1
     exit 1
 fi
 echo "wrote docs/record.gif"
+
+# The probe reads the pixel under the mouse, so the mouse is moved onto the
+# teapot once the window is up; the frames after that show it. Time stands
+# still, so the picture does not depend on when the last frame comes.
+./build-pictures/shaders --add-mode examples/toon --mode 6 --set bands=4 --time-speed 0 --panel \
+    --frames 400 --screenshot docs/panel.png >"$console" 2>&1 &
+panelRun=$!
+xdotool search --sync --name '^Shaders$' >/dev/null
+xdotool mousemove 380 380 mousemove 381 380
+if ! wait "$panelRun"; then
+    echo "The program did not write docs/panel.png; its console said:" >&2
+    cat "$console" >&2
+    exit 1
+fi
+echo "wrote docs/panel.png"
 
 echo
 echo "The program's console during the last run:"

@@ -191,7 +191,7 @@ sourceDir() {
 fetchSources() {
     addSourceEntry || return 1
     local package
-    for package in freeglut glew libpng1.6 tinyobjloader; do
+    for package in freeglut glew libpng1.6 tinyobjloader imgui; do
         fetchSource "$package" || return 1
     done
     # GoogleTest's sources come with its Debian package.
@@ -215,6 +215,30 @@ buildDependency() {
         results+=("        $name built in $((SECONDS - start)) s")
 }
 
+# Dear ImGui's sources come without a build of their own: a small CMake
+# project for them, beside its build, compiles the core into a static
+# library and installs it with the headers, and the GLUT and OpenGL 2
+# backends' headers and sources in include/imgui/backends/, where the
+# program's CMake finds and compiles them as it does Debian's on Linux.
+writeImguiProject() {
+    local project="$1" source="$2"
+    mkdir -p "$project" &&
+    cat >"$project/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(imgui CXX)
+set(source "$source")
+add_library(imgui STATIC \${source}/imgui.cpp \${source}/imgui_draw.cpp \${source}/imgui_tables.cpp
+                         \${source}/imgui_widgets.cpp \${source}/imgui_demo.cpp)
+target_include_directories(imgui PRIVATE \${source})
+install(TARGETS imgui ARCHIVE DESTINATION lib)
+file(GLOB headers \${source}/*.h)
+install(FILES \${headers} DESTINATION include/imgui)
+install(FILES \${source}/backends/imgui_impl_glut.h \${source}/backends/imgui_impl_glut.cpp
+              \${source}/backends/imgui_impl_opengl2.h \${source}/backends/imgui_impl_opengl2.cpp
+        DESTINATION include/imgui/backends)
+EOF
+}
+
 buildDependencies() {
     local googletest=/usr/src/googletest
     [ -f "$googletest/CMakeLists.txt" ] || googletest="$(sourceDir googletest)"
@@ -227,6 +251,8 @@ buildDependencies() {
         -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF &&
     buildDependency tinyobjloader "$(sourceDir tinyobjloader)" \
         -DBUILD_SHARED_LIBS=OFF &&
+    writeImguiProject "$out/deps-build/imgui-project" "$(sourceDir imgui)" &&
+    buildDependency imgui "$out/deps-build/imgui-project" &&
     buildDependency googletest "$googletest" \
         -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
 }

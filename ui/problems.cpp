@@ -1,5 +1,7 @@
 #include "ui/problems.h"
 
+#include <cstdio>
+
 char problems[problemSlotCount][problemSize];
 int problemVersion = 0;
 
@@ -37,6 +39,11 @@ void noteStartupProblems()
         const int slot = slotOfMode(mode);
         builtCleanly(shaderPrograms[mode], sources.vertex, sources.fragment, problems[slot]);
         // A program that links can still have a line to show.
+        settleProblem(slot, problems[slot][0] == '\0');
+    }
+    for (int i = 0; i < addedTextureCount; ++i) {
+        const int slot = firstAddedTextureSlot + i;
+        std::snprintf(problems[slot], sizeof problems[slot], "%s", addedTextures[i].problem.c_str());
         settleProblem(slot, problems[slot][0] == '\0');
     }
 }

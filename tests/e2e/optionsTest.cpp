@@ -93,6 +93,12 @@ TEST(ProgramOptions, helpAndBadOptionsNeedNoDisplayAndOpenNoWindow)
         {{"--time-speed", "x"}, 2, "",
          std::string("shaders: --time-speed takes seconds per second from 0 up (0 keeps time still), not 'x'\n") +
              usageText},
+        {{"--texture", "wood.png"}, 2, "",
+         std::string("shaders: --texture takes NAME=FILE, a sampler's name and an image file, not "
+                     "'wood.png'\n") + usageText},
+        {{"--texture", "time=wood.png"}, 2, "",
+         std::string("shaders: --texture cannot take the name 'time': the program sends that uniform "
+                     "itself\n") + usageText},
         {{"--video", "film.avi"}, 2, "",
          std::string("shaders: --video makes a film ending in .mp4, .webm or .gif, not 'film.avi'\n") +
              usageText},

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "cli/options.h"
 #include "tests/e2e/programRun.h"
@@ -647,4 +649,96 @@ TEST(WineRecording, filmFailuresSayWhy)
                   std::string::npos)
             << run.child.err;
     }
+}
+
+// --panel on Windows: drawn over the scene and nowhere else, and a slider
+// dragged with real X events changing the picture while the camera stays.
+namespace {
+
+const char gainFragment[] = "#version 110\nuniform float gain; // min=0 max=1 default=0\nvoid main()\n{\n"
+                            "    gl_FragColor = vec4(gain, 0.5, 0.0, 1.0);\n}\n";
+
+std::vector<std::string> gainMode(const ProgramFolder& folder)
+{
+    std::ofstream(folder.file("gain.vert")) << "#version 110\nvoid main()\n{\n    gl_Position = ftransform();\n}\n";
+    std::ofstream(folder.file("gain.frag")) << gainFragment;
+    return {"--add-mode", "gain", "--mode", "6", "--time-speed", "0"};
+}
+
+struct PanelPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The last place the program gave for NAME (SHADERS_PANEL_PLACES).
+bool panelPlace(const std::string& out, const std::string& name, PanelPlace& place)
+{
+    const std::string key = "panel place " + name + " ";
+    const size_t at = out.rfind(key);
+    if (at == std::string::npos)
+        return false;
+    std::istringstream numbers(out.substr(at + key.size()));
+    return static_cast<bool>(numbers >> place.x >> place.y >> place.width >> place.height);
+}
+
+}  // namespace
+
+TEST(WinePanel, isDrawnOverTheSceneAndItsSliderTurnsAUniformWithTheMouse)
+{
+    ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
+    ProgramFolder folder;
+    const std::vector<std::string> mode = gainMode(folder);
+
+    // A screenshot with the panel differs from one without only inside it.
+    std::vector<std::string> plainArgs = mode;
+    plainArgs.insert(plainArgs.end(), {"--frames", "3", "--screenshot", "plain.png"});
+    std::vector<std::string> panelArgs = mode;
+    panelArgs.insert(panelArgs.end(), {"--panel", "--frames", "3", "--screenshot", "panel.png"});
+    ProgramRun plainRun, panelRun;
+    ASSERT_TRUE(runToEnd(plainRun, folder, plainArgs)) << plainRun.child.err;
+    ASSERT_TRUE(runToEnd(panelRun, folder, panelArgs, {"SHADERS_PANEL_PLACES=1"})) << panelRun.child.err;
+    ASSERT_EQ(exitCode(panelRun.child), 0) << panelRun.child.err;
+    PanelPlace panel;
+    ASSERT_TRUE(panelPlace(panelRun.child.out, "panel", panel)) << panelRun.child.out;
+    RgbImage plain, withPanel;
+    ASSERT_TRUE(readPng(folder.file("plain.png"), plain));
+    ASSERT_TRUE(readPng(folder.file("panel.png"), withPanel));
+    ASSERT_EQ(plain.rgb.size(), withPanel.rgb.size());
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const size_t i = 3 * (static_cast<size_t>(y) * plain.width + x);
+            const bool differs = std::memcmp(&plain.rgb[i], &withPanel.rgb[i], 3) != 0;
+            const bool inPanel = x >= panel.x && y >= panel.y && x < panel.x + panel.width &&
+                                 y < panel.y + panel.height;
+            (inPanel ? inside : outside) += differs;
+        }
+    EXPECT_GT(inside, panel.width * panel.height / 4);
+    EXPECT_EQ(outside, 0);
+
+    // The uniform's slider dragged to three quarters: the teapot turns red.
+    ProgramRun run;
+    std::vector<std::string> liveArgs = mode;
+    liveArgs.push_back("--panel");
+    ASSERT_TRUE(startInWine(run, folder, {"SHADERS_PANEL_PLACES=1"}, liveArgs) &&
+                run.waitForWindow(windowTimeoutMs) && run.waitForMoreFrames(1, windowTimeoutMs))
+        << run.child.err;
+    PanelPlace gain;
+    for (int tries = 0; tries < 200 && !panelPlace(run.child.out, "gain", gain); ++tries)
+        run.pause(50);
+    ASSERT_GT(gain.width, 0) << run.child.out;
+    // Wine may frame the window: the 800x600 client stands at the bottom, in the middle.
+    const WindowGeometry g = windowGeometry(testDisplay(), run.window);
+    const int left = g.x + (g.width - 800) / 2;
+    const int top = g.y + g.height - 600 - (g.width - 800) / 2;
+    const int y = top + gain.y + gain.height / 2;
+    drag(testDisplay(), 1, left + gain.x + 3, y, left + gain.x + gain.width * 3 / 4, y, 10);
+    movePointer(testDisplay(), left + 20, top + 580);
+    run.pause(500);
+    const Screenshot shot = grabWindow(testDisplay(), run.window);
+    const uint32_t middle = shot.at(left - g.x + 400, top - g.y + 300);
+    EXPECT_GT(static_cast<int>(middle >> 16 & 0xff), 120) << std::hex << middle;
+    EXPECT_NEAR(static_cast<int>(middle >> 8 & 0xff), 128, 2) << std::hex << middle;
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+    EXPECT_NE(run.child.out.find(" --set gain=0."), std::string::npos) << run.child.out;
 }

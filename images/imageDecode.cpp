@@ -1,0 +1,179 @@
+#include "images/imageDecode.h"
+
+#include <stb_image.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "images/fileRead.h"
+#include "platform/files.h"
+
+namespace {
+
+// The format a file's first bytes announce, to say which one failed; TGA
+// has no signature. Only stb_image decides what the bytes hold.
+const char* announcedFormat(const unsigned char* bytes, std::size_t size)
+{
+    auto startsWith = [&](const char* signature, std::size_t length) {
+        return size >= length && std::memcmp(bytes, signature, length) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return "PNG";
+    if (startsWith("\xff\xd8\xff", 3))
+        return "JPEG";
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return "GIF";
+    if (startsWith("BM", 2))
+        return "BMP";
+    return nullptr;
+}
+
+std::string tooLarge(std::uint32_t width, std::uint32_t height)
+{
+    return "it is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than 16384 a side";
+}
+
+std::uint32_t bigEndian(const unsigned char* p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+std::uint32_t littleEndian(const unsigned char* p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The size a header claims, read where stb_image would not: it refuses some
+// huge sizes as it refuses a damaged header. False when there is none to read.
+bool claimedSize(const unsigned char* bytes, std::size_t size, const char* format,
+                 std::uint32_t& width, std::uint32_t& height)
+{
+    const std::string f = format != nullptr ? format : "";
+    if (f == "PNG" && size >= 24) {
+        width = bigEndian(bytes + 16, 4);
+        height = bigEndian(bytes + 20, 4);
+        return true;
+    }
+    if (f == "GIF" && size >= 10) {
+        width = littleEndian(bytes + 6, 2);
+        height = littleEndian(bytes + 8, 2);
+        return true;
+    }
+    if (f == "BMP" && size >= 26) {
+        // The oldest header has 16-bit sides.
+        const int sideBytes = littleEndian(bytes + 14, 4) == 12 ? 2 : 4;
+        width = littleEndian(bytes + 18, sideBytes);
+        // Negative for rows stored top first.
+        const std::uint32_t rows = littleEndian(bytes + 18 + sideBytes, sideBytes);
+        height = sideBytes == 4 && rows & 0x80000000u ? 0u - rows : rows;
+        return true;
+    }
+    if (f != "JPEG")
+        return false;
+    // Segments, each a marker and its length, up to the frame header.
+    std::size_t at = 2;
+    while (at + 9 <= size && bytes[at] == 0xff) {
+        const unsigned char marker = bytes[at + 1];
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            height = bigEndian(bytes + at + 5, 2);
+            width = bigEndian(bytes + at + 7, 2);
+            return true;
+        }
+        at += 2 + bigEndian(bytes + at + 2, 2);
+    }
+    return false;
+}
+
+std::string undecodable(const char* format, const char* why)
+{
+    const std::string what = format != nullptr ? std::string("it is a ") + format + " file that"
+                                               : std::string("it");
+    return what + " cannot be decoded (" + why + ")";
+}
+
+}  // namespace
+
+std::string decodeImage(const unsigned char* bytes, std::size_t size, DecodedImage& image)
+{
+    image = DecodedImage();
+    if (size == 0)
+        return "the file is empty";
+    if (size > static_cast<std::size_t>(INT_MAX))
+        return "the file is larger than 2 GB";
+    const int length = static_cast<int>(size);
+    const char* format = announcedFormat(bytes, size);
+
+    // The size first, so that a huge image is refused before anything is allocated for it.
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
+        if (format == nullptr)
+            return "it is not an image in a format read here (PNG, JPEG, BMP, TGA or GIF)";
+        std::uint32_t claimedWidth = 0;
+        std::uint32_t claimedHeight = 0;
+        if (claimedSize(bytes, size, format, claimedWidth, claimedHeight) &&
+            (claimedWidth > maxImageSide || claimedHeight > maxImageSide))
+            return tooLarge(claimedWidth, claimedHeight);
+        return undecodable(format, "its header is damaged or of a kind not read");
+    }
+    if (width > maxImageSide || height > maxImageSide)
+        return tooLarge(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+
+    unsigned char* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        const char* why = stbi_failure_reason();
+        return undecodable(format, why != nullptr ? why : "no reason given");
+    }
+    // The header and the pixels agree in a sound file; this holds whatever the file.
+    if (width > maxImageSide || height > maxImageSide) {
+        stbi_image_free(pixels);
+        return tooLarge(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    }
+
+    image.width = width;
+    image.height = height;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    image.rgba.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&image.rgba[rowBytes * static_cast<std::size_t>(height - 1 - row)],
+                    pixels + rowBytes * static_cast<std::size_t>(row), rowBytes);
+    stbi_image_free(pixels);
+    return "";
+}
+
+std::string readImageFile(const std::string& path, DecodedImage& image)
+{
+    image = DecodedImage();
+    // Taken as UTF-8: a path made from a plain string reads it in Windows'
+    // code page, which lacks most letters.
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::u8path(path), error);
+    if (!std::filesystem::exists(status))
+        return "no such file";
+    if (std::filesystem::is_directory(status))
+        return "it is a directory";
+    std::FILE* file = openFile(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    std::size_t size = 0;
+    char* bytes = readOpenFile(file, &size);
+    std::fclose(file);
+    if (bytes == nullptr)
+        return "it cannot be read";
+    const std::string reason = decodeImage(reinterpret_cast<unsigned char*>(bytes), size, image);
+    std::free(bytes);
+    return reason;
+}
