@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
+#include "cli/target.h"
 #include "gfx/addedTextures.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
@@ -21,6 +22,7 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
+#include "ui/targetMatch.h"
 #include "view/input.h"
 
 void openWindow(int* argc, char** argv, int width, int height)
@@ -112,12 +114,14 @@ int runProgram(int argc, char** argv)
             waitForEnter();
         return status;
     }
-    const Options& options = commandLine.options;
-    const int recordingStatus = prepareRecording(options.record, options.video);
-    if (recordingStatus != 0) {
+    Options options = commandLine.options;
+    int startStatus = prepareTarget(options);
+    if (startStatus == 0)
+        startStatus = prepareRecording(options.record, options.video);
+    if (startStatus != 0) {
         if (consoleClosesWithProgram())
             waitForEnter();
-        return recordingStatus;
+        return startStatus;
     }
     for (const std::string& stem : options.addedModes)
         addMode(stem);
@@ -140,6 +144,10 @@ int runProgram(int argc, char** argv)
     setupTextures();
     applyOptions(options);
     registerOptionedFrame(options);
+    if (targetLoaded) {
+        glutMouseFunc(targetMouse);
+        glutMotionFunc(targetMotion);
+    }
     printCommandLineAtExitIfAsked();
     // A console that is a pipe would otherwise see nothing until exit.
     std::fflush(stdout);

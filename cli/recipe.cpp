@@ -3,6 +3,7 @@
 #include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
 #include "gfx/userUniforms.h"
+#include "ui/targetMatch.h"
 #include "view/camera.h"
 #include "view/input.h"
 #include "view/windowSize.h"
@@ -52,6 +53,13 @@ Recipe currentRecipe()
     recipe.time = static_cast<float>(pictureTime());
     recipe.timeSpeed = timeStandsStill(modeTime) ? 0 : modeTime.speed;
     recipe.values = changedUniformValues();
+    for (const TextureOption& texture : runOptions.textures)
+        recipe.textures.push_back({texture.name, texture.file});
+    recipe.noOverlay = runOptions.noOverlay;
+    recipe.target = runOptions.target;
+    recipe.passMark = runOptions.passMark;
+    if (targetLoaded)
+        recipe.targetView = targetViewName(targetView);
     return recipe;
 }
 

@@ -5,5 +5,12 @@
 // Writes an 8-bit RGB image, rows top first, as a PNG at `path`. The bytes go
 // to a temporary file beside it that is renamed over `path` only once
 // complete, so a failed write never leaves half a file under that name.
-// Empty on success, otherwise why it failed (the system's reason).
-std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb);
+// `recipe`, when not empty, goes into a text chunk under recipeKeyword: a
+// tEXt chunk when it is ASCII, so every tool shows it, else an iTXt one,
+// which keeps UTF-8. Empty on success, otherwise why it failed (the
+// system's reason).
+std::string writePng(const std::string& path, int width, int height, const unsigned char* rgb,
+                     const std::string& recipe = "");
+
+// The keyword of the chunk that holds the command line drawing the picture again.
+extern const char recipeKeyword[];
