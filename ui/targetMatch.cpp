@@ -115,7 +115,7 @@ void reportAfterRebuild()
     if (percent == printedPercent)
         return;
     const bool passed = targetPassed();
-    std::printf("Match after the rebuild: %s %% (was %s %%)%s\n", percent.c_str(),
+    std::printf("\nMatch after the rebuild: %s %% (was %s %%)%s", percent.c_str(),
                 printedPercent.c_str(), passed && !passPrinted ? ": passed!" : "");
     passPrinted = passPrinted || passed;
     printedPercent = percent;

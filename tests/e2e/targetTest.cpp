@@ -350,3 +350,68 @@ TEST_F(Target, keysStepTheViewsAndBringBackTheTargetsCamera)
     EXPECT_EQ(unequal(program.settledScreenshot()), 0) << "R brings the target's camera back";
     EXPECT_EQ(program.escapeAndWait(exitTimeoutMs), 0);
 }
+
+namespace {
+
+// Pumps the program's output until it holds `text`, within `timeoutMs`.
+bool waitForText(ProgramRun& program, const std::string& text, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (program.child.out.find(text) != std::string::npos)
+            return true;
+        program.pause(100);
+    }
+    return false;
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+}  // namespace
+
+// An exercise, watched: a save that changes the score gives one console
+// line, the first pass says so, and a save that leaves the score as it was
+// says nothing.
+TEST_F(Target, aRebuildThatChangesTheScoreSaysSoOnce)
+{
+    const std::string vertex = "#version 110\nvoid main()\n{\n    gl_Position = ftransform();\n}\n";
+    auto fragment = [](const char* colour) {
+        return std::string("#version 110\nvoid main()\n{\n    gl_FragColor = vec4(") + colour + ");\n}\n";
+    };
+    writeFile(file("ex/exercise.vert"), vertex);
+    writeFile(file("ex/exercise.frag"), fragment("1.0, 0.0, 0.0, 1.0"));
+    ASSERT_EQ(run({"--add-mode", "ex/exercise", "--mode", "6", "--size", "200x150", "--no-overlay",
+                   "--screenshot", "ex/target.png"})
+                  .status,
+              0);
+    writeFile(file("ex/exercise.frag"), fragment("0.0, 0.0, 1.0, 1.0"));
+    ProgramRun program;
+    ASSERT_TRUE(program.startDrawing(dir.path, {}, {"--exercise", "ex"})) << program.child.err;
+
+    auto save = [&](const char* colour) {
+        const std::string temporary = file("ex/.save.tmp");
+        writeFile(temporary, fragment(colour));
+        fs::rename(temporary, file("ex/exercise.frag"));
+    };
+    save("0.0, 1.0, 0.0, 1.0");
+    ASSERT_TRUE(waitForText(program, "Shader file changed", 20000));
+    save("1.0, 0.0, 0.0, 1.0");
+    ASSERT_TRUE(waitForText(program, "% (was ", 20000)) << program.child.out;
+    const std::size_t was = program.child.out.find("% (was ");
+    const std::string score = program.child.out.substr(was + 7, program.child.out.find(' ', was + 7) - was - 7);
+    EXPECT_NE(program.child.out.find("\nMatch after the rebuild: 100.0 % (was " + score + " %): passed!"),
+              std::string::npos)
+        << program.child.out;
+    save("0.0, 0.0, 1.0, 1.0");
+    ASSERT_TRUE(waitForText(program, "\nMatch after the rebuild: " + score + " % (was 100.0 %)", 20000));
+    save("1.0, 0.0, 0.0, 1.0");
+    ASSERT_TRUE(waitForText(program, "\nMatch after the rebuild: 100.0 % (was " + score + " %)", 20000));
+    EXPECT_EQ(program.escapeAndWait(exitTimeoutMs), 0);
+    EXPECT_EQ(count(program.child.out, "Match after the rebuild"), 3u) << program.child.out;
+    EXPECT_EQ(count(program.child.out, "passed!"), 1u) << program.child.out;
+}
