@@ -35,8 +35,10 @@ void applyOptions(const Options& options)
     modeTime.base = options.time;
     modeTime.speed = options.timeSpeed;
     modeTime.anchorAtFirstFrame = options.timeGiven;
-    if (!options.target.empty())
+    if (!options.target.empty()) {
         useTarget(targetPicture, options.passMark, options.targetView);
+        targetPacesComparisons = options.frames == 0 && options.record.empty() && options.video.empty();
+    }
     if (options.watch)
         startWatching();
 }

@@ -1,6 +1,7 @@
 #include "ui/targetMatch.h"
 
 #include <GL/glew.h>
+#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "view/windowSize.h"
 
 bool targetLoaded = false;
+bool targetPacesComparisons = false;
 TargetView targetView = TargetView::frame;
 float targetSplit = 0.5f;
 
@@ -40,7 +42,13 @@ struct PictureState {
 };
 
 PictureState compared;
+// The state of the frame before, to see when a change has come to rest.
+PictureState previous;
 bool everCompared = false;
+int comparedAtMs = 0;
+// While the picture changes frame after frame (a drag, time running), at
+// most this often; once it rests, at once.
+const int changingCompareMs = 100;
 // The frame as read back at the last comparison, rows bottom-up at the
 // target's size (black where the window does not reach).
 std::vector<unsigned char> frame;
@@ -186,7 +194,12 @@ void useTarget(const PngImage& picture, double passMark, TargetView view)
 void matchFrame()
 {
     const PictureState now = stateNow();
-    if (!everCompared || !sameState(now, compared)) {
+    const int nowMs = glutGet(GLUT_ELAPSED_TIME);
+    const bool due = !targetPacesComparisons || !everCompared || sameState(now, previous) ||
+                     nowMs - comparedAtMs >= changingCompareMs;
+    previous = now;
+    if ((!everCompared || !sameState(now, compared)) && due) {
+        comparedAtMs = nowMs;
         const bool rebuilt = everCompared && now.problems != compared.problems;
         compare();
         if (!everCompared)

@@ -11,6 +11,10 @@
 #include "knobs/targetViews.h"
 
 extern bool targetLoaded;
+// A window a learner works in: a picture that changes frame after frame is
+// compared ten times a second, and again as soon as it rests. Runs that
+// count or record their frames compare every frame that can have changed.
+extern bool targetPacesComparisons;
 extern TargetView targetView;
 // Where slide's split stands, as a share of the window's width from the left.
 extern float targetSplit;
