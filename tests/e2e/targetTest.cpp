@@ -410,7 +410,11 @@ TEST_F(Target, aRebuildThatChangesTheScoreSaysSoOnce)
     save("0.0, 0.0, 1.0, 1.0");
     ASSERT_TRUE(waitForText(program, "\nMatch after the rebuild: " + score + " % (was 100.0 %)", 20000));
     save("1.0, 0.0, 0.0, 1.0");
-    ASSERT_TRUE(waitForText(program, "\nMatch after the rebuild: 100.0 % (was " + score + " %)", 20000));
+    // The first line says the same, "passed!" apart: wait for a third.
+    for (int waited = 0; waited < 20000 && count(program.child.out, "Match after the rebuild") < 3; waited += 100)
+        program.pause(100);
+    EXPECT_NE(program.child.out.rfind("\nMatch after the rebuild: 100.0 % (was " + score + " %)"),
+              program.child.out.find("\nMatch after the rebuild: 100.0 % (was " + score + " %)"));
     EXPECT_EQ(program.escapeAndWait(exitTimeoutMs), 0);
     EXPECT_EQ(count(program.child.out, "Match after the rebuild"), 3u) << program.child.out;
     EXPECT_EQ(count(program.child.out, "passed!"), 1u) << program.child.out;
