@@ -3,12 +3,14 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/resizeMemory.h"
 #include "app/startup.h"
 #include "capture/recording.h"
 #include "capture/screenshot.h"
+#include "cli/recipe.h"
 #include "cli/runOptions.h"
 #include "gfx/model.h"
 #include "gfx/renderState.h"
@@ -17,6 +19,7 @@
 #include "panel/panel.h"
 #include "ui/frameRate.h"
 #include "ui/overlay.h"
+#include "ui/targetMatch.h"
 #include "view/camera.h"
 
 void drawFrame()
@@ -32,6 +35,8 @@ void drawFrame()
         glutSolidTeapot(1.0);
 
     countFrame(glutGet(GLUT_ELAPSED_TIME));
+    if (targetLoaded)
+        matchFrame();
 
     beginOverlay();
     drawOverlayText();
@@ -72,14 +77,20 @@ namespace {
 
 int framesDrawn = 0;
 
-// Ends the run after its last frame, as Esc does, once the picture is saved.
+// Ends the run after its last frame, as Esc does, once the picture is saved;
+// with a target, its score graded: status 3 below the mark.
 void finishRun()
 {
-    const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot);
+    const bool saved = runOptions.screenshot.empty() || saveScreenshot(runOptions.screenshot, commandLineNow());
     glutSwapBuffers();
     const bool recorded = finishRecording();
     if (!saved || !recorded)
         endWithError(1);
+    if (targetLoaded) {
+        std::printf("\n%s\n", matchLine().c_str());
+        std::fflush(stdout);
+        std::exit(targetPassed() ? 0 : 3);
+    }
     std::exit(0);
 }
 
@@ -97,7 +108,7 @@ void optionedDisplay()
     drawFrame();
     if (runOptions.panel)
         drawPanel();
-    if (recording && !recordFrame())
+    if (recording && !recordFrame(commandLineNow()))
         endWithError(1);
     if (stepped && ++framesDrawn == runOptions.frames)
         finishRun();

@@ -1,12 +1,17 @@
 #include "app/keys.h"
 
+#include <GL/freeglut.h>
+
 #include <cstdio>
 
 #include "app/frame.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
 #include "gfx/shadingModes.h"
+#include "ui/targetMatch.h"
+#include "view/camera.h"
 #include "view/input.h"
+#include "view/windowSize.h"
 
 namespace {
 
@@ -30,7 +35,47 @@ void keyboard(unsigned char key, int, int)
     case 'A':
         togglePolygonMode();
         break;
+    case 't':
+    case 'T':
+        if (targetLoaded)
+            stepTargetView();
+        break;
+    case 'r':
+    case 'R':
+        if (targetLoaded)
+            placeCamera(camera, cameraDistance, runOptions.cameraGiven ? runOptions.camera : CameraPose());
+        break;
     default:
         break;
     }
+}
+
+namespace {
+
+bool movingSplit = false;
+
+void moveSplit(int x)
+{
+    setTargetSplit(static_cast<float>(x) / static_cast<float>(windowWidth));
+}
+
+}  // namespace
+
+void targetMouse(int button, int state, int x, int y)
+{
+    if (button == GLUT_LEFT_BUTTON && (movingSplit || targetView == TargetView::slide)) {
+        movingSplit = state == GLUT_DOWN;
+        if (movingSplit)
+            moveSplit(x);
+        return;
+    }
+    mouse(button, state, x, y);
+}
+
+void targetMotion(int x, int y)
+{
+    if (movingSplit)
+        moveSplit(x);
+    else
+        motion(x, y);
 }

@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/recipe.h"
 #include "cli/runOptions.h"
+#include "cli/target.h"
 #include "gfx/addedTextures.h"
 #include "gfx/renderState.h"
 #include "gfx/shadingModes.h"
@@ -22,6 +23,7 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/displayCheck.h"
+#include "ui/targetMatch.h"
 #include "view/input.h"
 
 void openWindow(int* argc, char** argv, int width, int height)
@@ -113,18 +115,20 @@ int runProgram(int argc, char** argv)
             waitForEnter();
         return status;
     }
-    const Options& options = commandLine.options;
+    Options options = commandLine.options;
     if (options.panel && !panelBuilt) {
         std::fputs("shaders: --panel: this build has no panel (it was built without Dear ImGui)\n", stderr);
         if (consoleClosesWithProgram())
             waitForEnter();
         return 2;
     }
-    const int recordingStatus = prepareRecording(options.record, options.video);
-    if (recordingStatus != 0) {
+    int startStatus = prepareTarget(options);
+    if (startStatus == 0)
+        startStatus = prepareRecording(options.record, options.video);
+    if (startStatus != 0) {
         if (consoleClosesWithProgram())
             waitForEnter();
-        return recordingStatus;
+        return startStatus;
     }
     for (const std::string& stem : options.addedModes)
         addMode(stem);
@@ -147,9 +151,13 @@ int runProgram(int argc, char** argv)
     setupTextures();
     applyOptions(options);
     registerOptionedFrame(options);
+    // With the panel, the split of the slide view is the panel's to move.
     if (options.panel) {
         startPanel(keyboard, commandLineNow);
         rememberStartingPicture();
+    } else if (targetLoaded) {
+        glutMouseFunc(targetMouse);
+        glutMotionFunc(targetMotion);
     }
     printCommandLineAtExitIfAsked();
     // A console that is a pipe would otherwise see nothing until exit.

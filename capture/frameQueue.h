@@ -20,6 +20,8 @@ struct Frame {
     int height = 0;
     // 8-bit RGB, rows bottom first, as OpenGL reads them back.
     std::vector<unsigned char> rgb;
+    // The command line that draws it again, for its PNG.
+    std::string recipe;
 };
 
 // Writes one frame, on the worker: empty when it went well, otherwise one

@@ -70,7 +70,7 @@ std::string writeFrame(const Frame& frame, std::vector<unsigned char>& topDown)
                         &frame.rgb[rowBytes * static_cast<std::size_t>(frame.height - 1 - y)], rowBytes);
         const std::string path = framePath(frame.number);
         const std::string error =
-            writePng(path, frame.width, frame.height, topDown.data(), PngCompression::fast);
+            writePng(path, frame.width, frame.height, topDown.data(), frame.recipe, PngCompression::fast);
         if (!error.empty())
             return "cannot write the frame '" + path + "': " + error;
     }
@@ -148,7 +148,7 @@ int prepareRecording(const std::string& folder, const std::string& filmName)
     return 0;
 }
 
-bool recordFrame()
+bool recordFrame(const std::string& recipe)
 {
     if (finished)
         return finishedWell;
@@ -162,6 +162,8 @@ bool recordFrame()
         frame.rgb.resize(3 * static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     }
     frame.number = ++framesGiven;
+    if (!frameFolder.empty())
+        frame.recipe = recipe;
     readBack(frame);
     queue->give(std::move(frame));
     if (queue->failure().empty())

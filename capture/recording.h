@@ -17,8 +17,9 @@ int prepareRecording(const std::string& folder, const std::string& film);
 
 // Reads back the frame about to be shown and hands it to the worker. The
 // first frame's size is the recording's. False, said on stderr, when a frame
-// could not be written; the recording is then finished.
-bool recordFrame();
+// could not be written; the recording is then finished. `recipe`, the
+// command line that draws the frame again, goes into its PNG.
+bool recordFrame(const std::string& recipe);
 
 // Waits until every frame is written and ffmpeg has made the film. False,
 // said on stderr, when a frame or the film failed. True when not recording.

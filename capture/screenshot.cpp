@@ -28,10 +28,10 @@ std::vector<unsigned char> readBackFrame(int width, int height)
     return topDown;
 }
 
-bool saveScreenshot(const std::string& path)
+bool saveScreenshot(const std::string& path, const std::string& recipe)
 {
     const std::vector<unsigned char> rgb = readBackFrame(windowWidth, windowHeight);
-    const std::string error = writePng(path, windowWidth, windowHeight, rgb.data());
+    const std::string error = writePng(path, windowWidth, windowHeight, rgb.data(), recipe);
     if (!error.empty())
         std::fprintf(stderr, "shaders: cannot write the screenshot '%s': %s\n", path.c_str(),
                      error.c_str());

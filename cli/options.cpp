@@ -8,6 +8,7 @@
 #include "capture/film.h"
 #include "gfx/shadingModes.h"
 #include "helpConventions.h"
+#include "pathSeparator.h"
 
 const char usageText[] =
     "Usage: shaders [OPTION]..." TOOLKIT_OPTIONS_NOTE "\n"
@@ -32,6 +33,11 @@ const char usageText[] =
     "  --record DIR       write every frame drawn to DIR/frame-00001.png, ... (time steps 1/60 s)\n"
     "  --video FILE       make a film of every frame drawn with ffmpeg: FILE.mp4, .webm or .gif\n"
     "  --no-overlay       draw no text over the scene\n"
+    "  --target FILE      compare every frame with the PNG in FILE and show the score\n"
+    "                     (--frames, --screenshot: the last score on stdout, status 3 below the mark)\n"
+    "  --pass-mark P      the percent of matching pixels that passes (default 99)\n"
+    "  --target-view NAME start showing frame, target, slide, onion or difference (T steps)\n"
+    "  --exercise DIR     add DIR/exercise as a mode, start in it, target DIR/target.png, watch\n"
     "  --help             print this help and end\n";
 
 namespace {
@@ -137,7 +143,11 @@ enum class Name {
     record,
     video,
     noOverlay,
-    panel
+    panel,
+    target,
+    passMark,
+    targetView,
+    exercise
 };
 
 struct KnownOption {
@@ -158,6 +168,8 @@ const KnownOption knownOptions[] = {
     {"record", Name::record, true},      {"video", Name::video, true},
     {"no-overlay", Name::noOverlay, false},
     {"panel", Name::panel, false},
+    {"target", Name::target, true},      {"pass-mark", Name::passMark, true},
+    {"target-view", Name::targetView, true}, {"exercise", Name::exercise, true},
 };
 
 const KnownOption* findOption(const std::string& name)
@@ -226,7 +238,8 @@ bool parseNotNegative(const char* text, double* value)
 
 // Empty when the value is good; otherwise what is wrong with it.
 // The mode is checked once every --add-mode is known: it may come first.
-std::string applyValue(Name id, const char* value, Options& options, const char*& modeText)
+std::string applyValue(Name id, const char* value, Options& options, const char*& modeText,
+                       std::string& exercise)
 {
     const std::string quoted = std::string("'") + value + "'";
     switch (id) {
@@ -234,6 +247,7 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
         modeText = value;
         break;
     case Name::size:
+        options.sizeGiven = true;
         if (!parseSize(value, &options.width, &options.height))
             return "--size takes WIDTHxHEIGHT, each from 1 to 8192, not " + quoted;
         break;
@@ -274,6 +288,7 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
             return "--time takes a number of seconds from 0 up, not " + quoted;
         break;
     case Name::timeSpeed:
+        options.timeSpeedGiven = true;
         if (!parseNotNegative(value, &options.timeSpeed))
             return "--time-speed takes seconds per second from 0 up (0 keeps time still), not " +
                    quoted;
@@ -292,9 +307,44 @@ std::string applyValue(Name id, const char* value, Options& options, const char*
             return "--video makes a film ending in .mp4, .webm or .gif, not " + quoted;
         options.video = value;
         break;
+    case Name::target:
+        if (*value == '\0')
+            return "--target takes a PNG file's name, not an empty one";
+        options.target = value;
+        break;
+    case Name::passMark:
+        if (!parseNumber(value, &options.passMark) || options.passMark < 0 || options.passMark > 100)
+            return "--pass-mark takes a percent from 0 to 100, not " + quoted;
+        break;
+    case Name::targetView:
+        if (!parseTargetView(value, &options.targetView))
+            return std::string("--target-view takes ") + targetViewNames + ", not " + quoted;
+        break;
+    case Name::exercise:
+        if (*value == '\0')
+            return "--exercise takes an exercise's folder, not an empty one";
+        exercise = value;
+        break;
     default:
         break;
     }
+    return "";
+}
+
+// --exercise DIR: DIR/exercise added as a mode and started in (unless --mode
+// chooses), DIR/target.png the target (unless --target names one), watched.
+std::string takeExercise(const std::string& folder, bool modeGiven, Options& options)
+{
+    if (options.addedModes.size() == maxAddedModes)
+        return "--exercise adds a mode, and --add-mode has taken all 10";
+    const bool separated = folder.back() == '/' || folder.back() == PATH_SEPARATOR[0];
+    const std::string inside = separated ? folder : folder + PATH_SEPARATOR;
+    options.addedModes.push_back(inside + "exercise");
+    if (!modeGiven)
+        options.mode = shadingModeCount - 1 + static_cast<int>(options.addedModes.size());
+    if (options.target.empty())
+        options.target = inside + "target.png";
+    options.watch = true;
     return "";
 }
 
@@ -306,6 +356,7 @@ CommandLine parseCommandLine(int* argc, char** argv)
     Options& options = result.options;
     bool framesGiven = false;
     const char* modeText = nullptr;
+    std::string exercise;
     if (*argc > 0)
         options.program = argv[0];
     int kept = 1;
@@ -334,7 +385,7 @@ CommandLine parseCommandLine(int* argc, char** argv)
             if (value == nullptr)
                 result.error = "--" + name + " needs a value";
             else
-                result.error = applyValue(known->id, value, options, modeText);
+                result.error = applyValue(known->id, value, options, modeText, exercise);
             framesGiven = framesGiven || known->id == Name::frames;
         } else if (known->id == Name::wireframe) {
             options.wireframe = true;
@@ -350,6 +401,13 @@ CommandLine parseCommandLine(int* argc, char** argv)
             result.outcome = CommandLineOutcome::help;
             return result;
         }
+        if (!result.error.empty()) {
+            result.outcome = CommandLineOutcome::error;
+            return result;
+        }
+    }
+    if (!exercise.empty()) {
+        result.error = takeExercise(exercise, modeText != nullptr, options);
         if (!result.error.empty()) {
             result.outcome = CommandLineOutcome::error;
             return result;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "knobs/targetViews.h"
 #include "knobs/uniformValue.h"
 #include "view/camera.h"
 // An image for the sampler2D uniform NAME of the added modes: --texture NAME=FILE.
@@ -18,6 +19,7 @@ struct Options {
     bool wireframe = false;
     int width = 800;
     int height = 600;
+    bool sizeGiven = false;
     // Frames to draw before ending with status 0; 0 draws until Esc.
     int frames = 0;
     // Where the last frame drawn goes as a PNG; empty for none.
@@ -39,6 +41,7 @@ struct Options {
     bool timeGiven = false;
     double time = 0;
     double timeSpeed = 1;
+    bool timeSpeedGiven = false;
     // How the program was started (argv[0]), for the command line that draws
     // a picture again.
     std::string program;
@@ -52,6 +55,11 @@ struct Options {
     bool noOverlay = false;
     // The panel of controls over the scene (Dear ImGui).
     bool panel = false;
+    // A picture every frame is compared with; empty for none.
+    std::string target;
+    // The share of matching pixels, in percent, that passes.
+    double passMark = 99;
+    TargetView targetView = TargetView::frame;
 };
 
 enum class CommandLineOutcome { run, help, error };

@@ -4,6 +4,7 @@
 #include "gfx/shadingModes.h"
 #include "gfx/userUniforms.h"
 #include "panel/panel.h"
+#include "ui/targetMatch.h"
 #include "view/camera.h"
 #include "view/input.h"
 #include "view/windowSize.h"
@@ -58,6 +59,11 @@ Recipe currentRecipe()
     recipe.values = changedUniformValues();
     for (const TextureOption& texture : runOptions.textures)
         recipe.textures.push_back({texture.name, texture.file});
+    recipe.noOverlay = runOptions.noOverlay;
+    recipe.target = runOptions.target;
+    recipe.passMark = runOptions.passMark;
+    if (targetLoaded)
+        recipe.targetView = targetViewName(targetView);
     return recipe;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/runOptions.h"
 
+#include "cli/target.h"
 #include "gfx/addedTextures.h"
 #include "gfx/model.h"
 #include "gfx/shadingModes.h"
@@ -7,6 +8,7 @@
 #include "live/watch.h"
 #include "ui/overlay.h"
 #include "ui/problems.h"
+#include "ui/targetMatch.h"
 #include "view/camera.h"
 #include "view/input.h"
 
@@ -33,6 +35,10 @@ void applyOptions(const Options& options)
     modeTime.base = options.time;
     modeTime.speed = options.timeSpeed;
     modeTime.anchorAtFirstFrame = options.timeGiven;
+    if (!options.target.empty()) {
+        useTarget(targetPicture, options.passMark, options.targetView);
+        targetPacesComparisons = options.frames == 0 && options.record.empty() && options.video.empty();
+    }
     if (options.watch)
         startWatching();
 }

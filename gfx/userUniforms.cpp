@@ -242,8 +242,11 @@ void giveUniformValue(const std::string& name, const TypedValue& value)
         givenValues.push_back({name, value});
 }
 
+int uniformValuesVersion = 0;
+
 void setUniformValue(const std::string& name, const UniformValue& value, UniformType type)
 {
+    ++uniformValuesVersion;
     const TypedValue typed = asTypedValue(value, type);
     giveUniformValue(name, typed);
     for (int mode = shadingModeCount; mode < modeCount; ++mode)
@@ -256,6 +259,7 @@ void setUniformValue(const std::string& name, const UniformValue& value, Uniform
 
 void resetUniformValue(const std::string& name)
 {
+    ++uniformValuesVersion;
     givenValues.erase(std::remove_if(givenValues.begin(), givenValues.end(),
                                      [&](const GivenValue& given) { return given.name == name; }),
                       givenValues.end());

@@ -39,6 +39,9 @@ void giveUniformValue(const std::string& name, const TypedValue& value);
 void setUniformValue(const std::string& name, const UniformValue& value, UniformType type);
 // `name` back to each mode's default, sent at once; no longer given.
 void resetUniformValue(const std::string& name);
+// Goes up with every value a control sets or resets, so a picture compared
+// with a target knows to look again.
+extern int uniformValuesVersion;
 
 // After an added mode's program is built: its uniforms found, their
 // annotations read from the shaders' sources, their values sent. One

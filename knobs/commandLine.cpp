@@ -7,6 +7,16 @@ namespace {
 
 const int defaultWidth = 800;
 const int defaultHeight = 600;
+const double defaultPassMark = 99;
+
+// A double in the fewest digits that read back to it.
+std::string formatNumber(double number)
+{
+    TypedValue value;
+    value.count = 1;
+    value.numbers[0] = number;
+    return formatTypedValue(value);
+}
 
 void add(std::vector<std::string>& words, const char* option, const std::string& value)
 {
@@ -48,16 +58,20 @@ std::vector<std::string> commandWords(const Recipe& recipe)
     }
     if (recipe.time != 0)
         add(words, "--time", formatFloat(recipe.time));
-    if (recipe.timeSpeed != 1) {
-        TypedValue speed;
-        speed.count = 1;
-        speed.numbers[0] = recipe.timeSpeed;
-        add(words, "--time-speed", formatTypedValue(speed));
-    }
+    if (recipe.timeSpeed != 1)
+        add(words, "--time-speed", formatNumber(recipe.timeSpeed));
     for (const NamedText& value : recipe.values)
         add(words, "--set", value.name + "=" + value.text);
     for (const NamedText& texture : recipe.textures)
         add(words, "--texture", texture.name + "=" + texture.text);
+    if (recipe.noOverlay)
+        words.emplace_back("--no-overlay");
+    if (!recipe.target.empty())
+        add(words, "--target", recipe.target);
+    if (recipe.passMark != defaultPassMark)
+        add(words, "--pass-mark", formatNumber(recipe.passMark));
+    if (recipe.targetView != "frame")
+        add(words, "--target-view", recipe.targetView);
     return words;
 }
 

@@ -33,6 +33,11 @@ struct Recipe {
     std::vector<NamedText> values;
     // --texture NAME=FILE.
     std::vector<NamedText> textures;
+    bool noOverlay = false;
+    // --target FILE, its mark in percent and the view shown ("frame" is the default).
+    std::string target;
+    double passMark = 99;
+    std::string targetView = "frame";
 };
 
 // The program's arguments, argv[0] first.

@@ -59,7 +59,11 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     recipe.time = 12.3456783f;
     recipe.timeSpeed = 0;
     recipe.values = {{"shininess", "64"}, {"tint", "0.200000003,0.6,1"}, {"outline", "true"}};
-    recipe.textures = {{"wood", "my images/wood.png"}, {"noise", "--noise.png"}};
+    recipe.textures = {{"wood", "my images/wood.png"}, {"noise", "--noise.png"}, {"oak", "photos/oak č.jpg"}};
+    recipe.noOverlay = true;
+    recipe.target = "--goal.png";
+    recipe.passMark = 97.25;
+    recipe.targetView = "onion";
 
     const CommandLine read = parseWords(commandWords(recipe));
     ASSERT_EQ(read.outcome, CommandLineOutcome::run) << read.error;
@@ -85,11 +89,15 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
         EXPECT_EQ(o.values[i].name, recipe.values[i].name);
         EXPECT_EQ(formatTypedValue(o.values[i].value), recipe.values[i].text);
     }
-    ASSERT_EQ(o.textures.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(o.textures.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(o.textures[i].name, recipe.textures[i].name);
         EXPECT_EQ(o.textures[i].file, recipe.textures[i].text);
     }
+    EXPECT_TRUE(o.noOverlay);
+    EXPECT_EQ(o.target, "--goal.png");
+    EXPECT_EQ(o.passMark, 97.25);
+    EXPECT_EQ(o.targetView, TargetView::onion);
     // And as one line, split the way this system's shell splits it.
     EXPECT_EQ(splitShellWords(commandLineText(recipe)), commandWords(recipe));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "images/pixelMatch.h"
+#include "pathSeparator.h"
+
 #include <string>
 #include <vector>
 
@@ -78,7 +81,10 @@ std::string describe(const Options& o)
            (o.watch ? " watch" : "") + (o.model.empty() ? "" : " model " + o.model) +
            (o.info ? " info" : "") + addedModes(o) + givenValues(o) + cameraAndTime(o) + textures(o) +
            (o.record.empty() ? "" : " record " + o.record) +
-           (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "");
+           (o.video.empty() ? "" : " video " + o.video) + (o.noOverlay ? " no-overlay" : "") +
+           (o.target.empty() ? "" : " target " + o.target) +
+           (o.passMark == 99 ? "" : " mark " + markText(o.passMark)) +
+           (o.targetView == TargetView::frame ? "" : std::string(" view ") + targetViewName(o.targetView));
 }
 
 }  // namespace
@@ -163,6 +169,18 @@ TEST(CommandLine, goodFormsInBothSpellings)
         {{"--video=F.WebM", "--no-overlay"}, "mode 0 size 800x600 frames 0 video F.WebM no-overlay"},
         {{"--video", "-a:b.gif", "--record", "r"}, "mode 0 size 800x600 frames 0 record r video -a:b.gif"},
         {{"--no-overlay", "--screenshot", "s.png"}, "mode 0 size 800x600 frames 1 shot s.png no-overlay"},
+        {{"--target", "t.png"}, "mode 0 size 800x600 frames 0 target t.png"},
+        {{"--target=a b.PNG", "--pass-mark", "97.5", "--target-view", "difference"},
+         "mode 0 size 800x600 frames 0 target a b.PNG mark 97.5 view difference"},
+        {{"--pass-mark=0", "--target-view=slide"}, "mode 0 size 800x600 frames 0 mark 0 view slide"},
+        {{"--pass-mark", "100", "--target-view", "frame"}, "mode 0 size 800x600 frames 0 mark 100"},
+        // An exercise: its mode added and started in, its target, watched.
+        {{"--exercise", "ex/03-x/"}, "mode 6 size 800x600 frames 0 watch add ex/03-x/exercise target ex/03-x/target.png"},
+        // After the modes added otherwise; --mode and --target choose for themselves.
+        {{"--exercise=e/", "--add-mode", "a", "--mode", "1", "--target", "mine.png"},
+         "mode 1 size 800x600 frames 0 watch add a add e/exercise target mine.png"},
+        {{"--add-mode", "a", "--exercise", "e/", "--frames", "1"},
+         "mode 7 size 800x600 frames 1 watch add a add e/exercise target e/target.png"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -170,6 +188,14 @@ TEST(CommandLine, goodFormsInBothSpellings)
         EXPECT_EQ(describe(p.line.options), c.expected);
         EXPECT_EQ(p.left, std::vector<std::string>{"shaders"}) << c.expected;
     }
+}
+
+TEST(CommandLine, anExerciseFolderIsJoinedWithTheSystemsSeparator)
+{
+    const Options o = parse({"--exercise", "exercises/03-blinn-phong"}).line.options;
+    ASSERT_EQ(o.addedModes.size(), 1u);
+    EXPECT_EQ(o.addedModes[0], std::string("exercises/03-blinn-phong") + PATH_SEPARATOR + "exercise");
+    EXPECT_EQ(o.target, std::string("exercises/03-blinn-phong") + PATH_SEPARATOR + "target.png");
 }
 
 TEST(CommandLine, theToolkitKeepsItsOwnOptionsInOrder)
@@ -201,7 +227,8 @@ TEST(CommandLine, helpStopsParsingAndPrintsTheUsageOnStdout)
                                "--screenshot FILE", "--watch", "--model FILE", "--add-mode STEM",
                                "--info", "--set NAME=VALUE", "--camera NUMBERS", "--time T",
                                "--time-speed S", "--record DIR", "--video FILE", "--no-overlay",
-                               "--help"})
+                               "--target FILE", "--pass-mark P", "--target-view NAME",
+                               "--exercise DIR", "--help"})
         EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(out.find("\n  --texture NAME=FILE\n"), std::string::npos);
 }
@@ -321,6 +348,21 @@ TEST(CommandLine, badInputNamesTheOptionThenTheUsageWithStatus2)
         {{"--video", "film.gif.part"},
          "--video makes a film ending in .mp4, .webm or .gif, not 'film.gif.part'"},
         {{"--no-overlay=1"}, "--no-overlay takes no value"},
+        {{"--target"}, "--target needs a value"},
+        {{"--target="}, "--target takes a PNG file's name, not an empty one"},
+        {{"--pass-mark", "100.5"}, "--pass-mark takes a percent from 0 to 100, not '100.5'"},
+        {{"--pass-mark", "-1"}, "--pass-mark takes a percent from 0 to 100, not '-1'"},
+        {{"--pass-mark", "99%"}, "--pass-mark takes a percent from 0 to 100, not '99%'"},
+        {{"--target-view", "side"},
+         "--target-view takes frame, target, slide, onion or difference, not 'side'"},
+        {{"--target-view", "Frame"},
+         "--target-view takes frame, target, slide, onion or difference, not 'Frame'"},
+        {{"--exercise="}, "--exercise takes an exercise's folder, not an empty one"},
+        {{"--exercise", "e/", "--mode", "7"}, "--mode takes a shading mode from 0 to 6, not '7'"},
+        {{"--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
+          "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m", "--add-mode", "m",
+          "--exercise", "e"},
+         "--exercise adds a mode, and --add-mode has taken all 10"},
     };
     for (const char* own : {"tex1", "tex2", "envMap", "cubeMap", "ViewPosition", "time", "resolution"}) {
         const Parsed p = parse({"--set", std::string(own) + "=1"});

@@ -17,7 +17,7 @@ TEST(PngFile, writesRgbRowsTopFirstThatReadBackExactly)
         for (const auto& size : {std::pair<int, int>{1, 1}, {3, 2}, {5, 7}, {320, 240}}) {
             const std::string path = folder.path + "/out.png";
             const std::vector<unsigned char> rgb = pattern(size.first, size.second);
-            ASSERT_EQ(writePng(path, size.first, size.second, rgb.data(), compression), "");
+            ASSERT_EQ(writePng(path, size.first, size.second, rgb.data(), "", compression), "");
             RgbImage image;
             ASSERT_TRUE(readPng(path, image));
             EXPECT_EQ(image.width, size.first);

@@ -4,8 +4,9 @@
 # docs/mode5.png and docs/wireframe.png at the window's default 800x600; then
 # the sphere of models/ in every mode (docs/sphere-mode0.png ...), the cube and
 # the torus; docs/record.gif, the rim-light example through one whole
-# sweep, made by the program's own --video (needs ffmpeg); and the panel over
-# the toon example (docs/panel.png), with the mouse on the teapot for the probe.
+# sweep, made by the program's own --video (needs ffmpeg); the panel over
+# the toon example (docs/panel.png), with the mouse on the teapot for the
+# probe; and an exercise's difference view (docs/difference.png).
 # Also the way to see the program on a machine without a display.
 #   bash tools/pictures.sh
 set -euo pipefail
@@ -73,6 +74,19 @@ if ! wait "$panelRun"; then
     exit 1
 fi
 echo "wrote docs/panel.png"
+
+# The difference view of exercise 03 answered with Phong's mirrored light in
+# place of Blinn's halfway vector: a ring round the highlight. The graded run
+# ends with status 3, below the mark.
+phong="$(mktemp -d)"
+cp exercises/solutions/03-blinn-phong.vert "$phong/answer.vert"
+sed 's/pow(max(dot(n, halfway), 0.0)/pow(max(dot(reflect(-toLight, n), toEye), 0.0)/' \
+    exercises/solutions/03-blinn-phong.frag >"$phong/answer.frag"
+./build-pictures/shaders --add-mode "$phong/answer" --mode 6 --target exercises/03-blinn-phong/target.png \
+    --target-view difference --frames 3 --screenshot docs/difference.png >"$console" 2>&1 || true
+rm -r "$phong"
+grep -q '^match: ' "$console" || { cat "$console" >&2; exit 1; }
+echo "wrote docs/difference.png"
 
 echo
 echo "The program's console during the last run:"

@@ -19,6 +19,7 @@ bool overlayModeLine = false;
 bool overlayProblems = false;
 const char* shownModelPath = nullptr;
 bool overlayHidden = false;
+const std::string* overlayMatchLine = nullptr;
 
 namespace {
 
@@ -67,7 +68,7 @@ void drawExtraLines()
     if (extra.mode != currentShader || extra.width != windowWidth ||
         extra.problemVersion != problemVersion || extra.modelPath != shownModelPath)
         layOutExtraLines();
-    float y = overlayFirstBaseline + 2 * overlayLineStep;
+    float y = overlayFirstBaseline + (overlayMatchLine != nullptr ? 3 : 2) * overlayLineStep;
     for (const std::string& line : extra.lines) {
         drawText(overlayLeft, y, overlayFont, line.c_str());
         y += overlayLineStep;
@@ -93,6 +94,9 @@ void drawOverlayText()
         return;
     drawText(overlayLeft, overlayFirstBaseline, overlayFont, fpsText);
     drawText(overlayLeft, overlayFirstBaseline + overlayLineStep, overlayFont, keyHint);
+    if (overlayMatchLine != nullptr)
+        drawText(overlayLeft, overlayFirstBaseline + 2 * overlayLineStep, overlayFont,
+                 overlayMatchLine->c_str());
     if (overlayModeLine || overlayProblems)
         drawExtraLines();
 }

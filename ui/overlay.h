@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The text over the scene, laid out here and nowhere else: the frame rate,
 // the key hint, and with --info or --watch the lines below them.
 
@@ -14,6 +16,8 @@ extern bool overlayProblems;
 extern const char* shownModelPath;
 // --no-overlay: no text at all over the scene.
 extern bool overlayHidden;
+// --target: the score, on the line under the key hint; null without a target.
+extern const std::string* overlayMatchLine;
 
 // Program 0, no lighting, pixel-space projection; endOverlay undoes it all.
 void beginOverlay();

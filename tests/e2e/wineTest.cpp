@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/options.h"
+#include "images/pngImage.h"
 #include "tests/e2e/programRun.h"
 #include "tests/e2e/transcript.h"
 #include "tests/imageCompare.h"
@@ -741,4 +742,55 @@ TEST(WinePanel, isDrawnOverTheSceneAndItsSliderTurnsAUniformWithTheMouse)
     EXPECT_NEAR(static_cast<int>(middle >> 8 & 0xff), 128, 2) << std::hex << middle;
     EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
     EXPECT_NE(run.child.out.find(" --set gain=0."), std::string::npos) << run.child.out;
+}
+
+// --exercise, --target and the grading statuses in shaders.exe: an exercise
+// of the course as shipped, its solution, a target named outside the code
+// page, and the recipe a Windows screenshot carries.
+TEST(WineTarget, anExerciseIsGradedAndItsTargetReadUnderAnyName)
+{
+    ProgramFolder folder;
+    fs::copy(fs::path(SHADERS_SOURCE_DIR) / "exercises", fs::path(folder.file("exercises")),
+             fs::copy_options::recursive);
+    fs::copy_file(folder.file("exercises/03-blinn-phong/target.png"), fs::u8path(folder.file("cilj_č.png")));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;   // the last line of stdout, or of stderr for status 2
+    };
+    const Case cases[] = {
+        {{"--exercise", "exercises\\03-blinn-phong"}, 3, "match: 63.8 % (pass at 99 %)"},
+        {{"--add-mode", "exercises/solutions/03-blinn-phong", "--mode", "6", "--target", "cilj_č.png"}, 0,
+         "match: 100.0 % (pass at 99 %)"},
+        {{"--add-mode", "exercises/solutions/03-blinn-phong", "--mode", "6", "--target", "cilj_ć.png"}, 2,
+         "shaders: cannot compare with the target 'cilj_ć.png': no such file"},
+        {{"--target", "exercises\\README.md"}, 2,
+         "shaders: cannot compare with the target 'exercises\\README.md': it is not a PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "1"});
+        ProgramRun run;
+        ASSERT_TRUE(runToEnd(run, folder, args)) << run.child.err;
+        EXPECT_EQ(exitCode(run.child), c.status) << run.child.err;
+        const std::string& text = c.status == 2 ? run.child.err : run.child.out;
+        EXPECT_NE(text.find(c.out + "\r\n"), std::string::npos) << text;
+    }
+
+    ProgramRun shot;
+    ASSERT_TRUE(runToEnd(shot, folder,
+                         {"--add-mode", "exercises/solutions/03-blinn-phong", "--mode", "6", "--camera",
+                          "0,0.198669329,0.980066597,0,1,0,3", "--no-overlay", "--screenshot", "slika_č.png"}))
+        << shot.child.err;
+    ASSERT_EQ(exitCode(shot.child), 0) << shot.child.err;
+    PngImage written;
+    ASSERT_EQ(readPngImage(folder.file("slika_č.png"), written), "");
+    EXPECT_NE(written.recipe.find(" --add-mode exercises/solutions/03-blinn-phong --mode 6 --camera "
+                                  "0,0.19866933,0.9800666,0,1,0,3 --no-overlay"),
+              std::string::npos)
+        << written.recipe;
+    PngImage target;
+    ASSERT_EQ(readPngImage(folder.file("exercises/03-blinn-phong/target.png"), target), "");
+    EXPECT_TRUE(written.rgb == target.rgb) << "the Linux target drawn again by shaders.exe";
 }
