@@ -126,7 +126,7 @@ sourceDir() {
 fetchSources() {
     addSourceEntry || return 1
     local package
-    for package in freeglut glew libpng1.6 tinyobjloader; do
+    for package in freeglut glew libpng1.6 tinyobjloader libstb; do
         fetchSource "$package" || return 1
     done
     # GoogleTest's sources come with its Debian package.
@@ -162,6 +162,7 @@ buildDependencies() {
         -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF &&
     buildDependency tinyobjloader "$(sourceDir tinyobjloader)" \
         -DBUILD_SHARED_LIBS=OFF &&
+    buildDependency stb "$root/cmake/stb" -DSTB_SOURCE="$(sourceDir libstb)" &&
     buildDependency googletest "$googletest" \
         -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
 }
