@@ -95,6 +95,99 @@ bool claimedSize(const unsigned char* bytes, std::size_t size, const char* forma
     return false;
 }
 
+// stb_image's view of a JPEG: a byte past the end reads as 0.
+unsigned char byteAt(const unsigned char* bytes, std::size_t size, std::size_t at)
+{
+    return at < size ? bytes[at] : 0;
+}
+
+std::size_t lengthAt(const unsigned char* bytes, std::size_t size, std::size_t at)
+{
+    return static_cast<std::size_t>(byteAt(bytes, size, at)) << 8 | byteAt(bytes, size, at + 1);
+}
+
+// Reads a Huffman table segment from its length field at `at` as stb_image
+// does. False if a table holds more than 256 codes: Debian's stb_image (2.27)
+// writes past its table for more, later ones refuse them. `next` is where
+// stb_image goes on, or the end when it would stop at a damaged segment.
+bool huffmanTablesFit(const unsigned char* bytes, std::size_t size, std::size_t at, std::size_t& next)
+{
+    next = size;
+    long left = static_cast<long>(lengthAt(bytes, size, at)) - 2;
+    at += 2;
+    while (left > 0) {
+        // Each table: its class and number, 16 counts of codes by length, the codes.
+        const unsigned char kind = byteAt(bytes, size, at);
+        if (kind >> 4 > 1 || (kind & 15) > 3)
+            return true;
+        long codes = 0;
+        for (int length = 1; length <= 16; ++length)
+            codes += byteAt(bytes, size, at + length);
+        if (codes > 256)
+            return false;
+        at += 17 + static_cast<std::size_t>(codes);
+        left -= 17 + codes;
+    }
+    if (left == 0)
+        next = at;
+    return true;
+}
+
+// stb_image's next marker from `at`: false for a byte that starts none.
+bool markerAt(const unsigned char* bytes, std::size_t size, std::size_t& at, unsigned char& marker)
+{
+    if (byteAt(bytes, size, at++) != 0xff)
+        return false;
+    do
+        marker = byteAt(bytes, size, at++);
+    while (marker == 0xff);
+    return true;
+}
+
+// Whether every Huffman table stb_image could read from these bytes holds at
+// most 256 codes. The segments before the frame header are walked as
+// stb_image walks them, so that an application segment's data (Exif, a
+// colour profile) is never taken for a table; from the frame header on,
+// every FF C4 pair is taken for a table, wherever it lies, so none that
+// stb_image could reach escapes the check.
+bool jpegTablesFit(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t at = 0;
+    unsigned char marker = 0;
+    if (!markerAt(bytes, size, at, marker) || marker != 0xd8)
+        return true;  // Not a JPEG to stb_image.
+    if (!markerAt(bytes, size, at, marker))
+        return true;  // It stops here.
+    while (marker != 0xc0 && marker != 0xc1 && marker != 0xc2) {
+        std::size_t next = size;
+        if (marker == 0xc4) {
+            if (!huffmanTablesFit(bytes, size, at, next))
+                return false;
+        } else if (marker == 0xdb || (marker >= 0xe0 && marker <= 0xef) || marker == 0xfe) {
+            // Quantization tables, application data, comments: read or skipped
+            // whole by their length, or refused.
+            const std::size_t length = lengthAt(bytes, size, at);
+            if (length >= 2)
+                next = at + length;
+        } else if (marker == 0xdd && lengthAt(bytes, size, at) == 4) {
+            next = at + 4;
+        }
+        if (next >= size)
+            return true;  // stb_image stops, refusing the file or finding no frame.
+        at = next;
+        // Bytes between segments are skipped up to the next FF.
+        while (!markerAt(bytes, size, at, marker))
+            if (at >= size)
+                return true;
+    }
+    for (; at + 1 < size; ++at) {
+        std::size_t next = 0;
+        if (bytes[at] == 0xff && bytes[at + 1] == 0xc4 && !huffmanTablesFit(bytes, size, at + 2, next))
+            return false;
+    }
+    return true;
+}
+
 std::string undecodable(const char* format, const char* why)
 {
     const std::string what = format != nullptr ? std::string("it is a ") + format + " file that"
@@ -118,6 +211,9 @@ std::string decodeImage(const unsigned char* bytes, std::size_t size, DecodedIma
     int width = 0;
     int height = 0;
     int channels = 0;
+    // stb_image reads the tables before a JPEG's frame header for its size already.
+    if (!jpegTablesFit(bytes, size))
+        return undecodable(format, "a Huffman table holds more than 256 codes");
     if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
         if (format == nullptr)
             return "it is not an image in a format read here (PNG, JPEG, BMP, TGA or GIF)";

@@ -277,3 +277,51 @@ TEST(ImageDecode, theFileItselfMayBeMissingAFolderOrEmpty)
         EXPECT_EQ(image.width, c.reason[0] == '\0' ? 2 : 0) << c.name;
     }
 }
+
+TEST(ImageDecode, aJpegHuffmanTableOfMoreThan256CodesIsRefusedWhereverItLies)
+{
+    const Bytes jpeg = fileBytes(SHADERS_SOURCE_DIR "/tests/fuzz/imageCorpus/baseline.jpg");
+    ASSERT_GT(jpeg.size(), 4u);
+    std::size_t frame = 2;
+    while (frame + 1 < jpeg.size() && !(jpeg[frame] == 0xff && jpeg[frame + 1] == 0xc0))
+        ++frame;
+    ASSERT_LT(frame + 1, jpeg.size());
+    const std::size_t frameEnd = frame + 2 + (jpeg[frame + 2] << 8 | jpeg[frame + 3]);
+
+    // One table of 257 codes, 16 bits long; the decoder has room for 256.
+    Bytes table = {0xff, 0xc4, 0x01, 0x14, 0x00};
+    table.insert(table.end(), 14, 0);
+    table.insert(table.end(), {2, 255});
+    table.insert(table.end(), 257, 7);
+    // Application data that happens to hold the same bytes is no table.
+    Bytes exif = {0xff, 0xe1, 0x00, 0x00, 'E', 'x', 'i', 'f', 0, 0};
+    exif.insert(exif.end(), table.begin(), table.end());
+    exif[2] = static_cast<unsigned char>((exif.size() - 2) >> 8);
+    exif[3] = static_cast<unsigned char>(exif.size() - 2);
+
+    auto inserted = [&](std::size_t at, const Bytes& segment) {
+        Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+        out.insert(out.end(), segment.begin(), segment.end());
+        out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+        return out;
+    };
+    const std::string refused =
+        "it is a JPEG file that cannot be decoded (a Huffman table holds more than 256 codes)";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"as written", jpeg, ""},
+        {"Exif data holding a table's bytes", inserted(2, exif), ""},
+        {"before the frame header", inserted(2, table), refused},
+        {"after the frame header", inserted(frameEnd, table), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage image;
+        EXPECT_EQ(decodeImage(c.bytes.data(), c.bytes.size(), image), c.reason);
+        EXPECT_EQ(image.width, c.reason.empty() ? 4 : 0);
+    }
+}

@@ -2,7 +2,7 @@
 # Runs every test: installs what the tests need, builds, runs the whole suite
 # (the display tests under an Xvfb of their own), then again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, then the Windows build's
-# tests under Wine (tools/windows.sh), then the BMP and OBJ fuzzers.
+# tests under Wine (tools/windows.sh), then the BMP, OBJ and image fuzzers.
 #   bash tools/test.sh
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -82,11 +82,12 @@ step "tests with ASan + UBSan (build-asan/)" sanitizedTests
 # --- The Windows build: cross-built, its tests run in Wine (own Xvfb) ---
 step "Windows build and tests under Wine (build-windows/)" bash tools/windows.sh
 
-# --- BMP decoder and OBJ model fuzzers (clang + libFuzzer) ---
+# --- BMP decoder, OBJ model and image decoder fuzzers (clang + libFuzzer) ---
 if [ -d tests/fuzz ]; then
     step "build fuzzer (build-fuzz/)" buildTree build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSHADERS_FUZZ=ON -DSHADERS_TESTS=OFF
     step "fuzz the BMP decoder for 30 s" fuzz bmpFuzz tests/fuzz/corpus
     step "fuzz the OBJ model path for 30 s" fuzz objFuzz tests/fuzz/objCorpus -dict=tests/fuzz/obj.dict
+    step "fuzz the image decoder for 30 s" fuzz imageFuzz tests/fuzz/imageCorpus
 fi
 
 summary

@@ -191,7 +191,7 @@ sourceDir() {
 fetchSources() {
     addSourceEntry || return 1
     local package
-    for package in freeglut glew libpng1.6 tinyobjloader imgui; do
+    for package in freeglut glew libpng1.6 tinyobjloader imgui libstb; do
         fetchSource "$package" || return 1
     done
     # GoogleTest's sources come with its Debian package.
@@ -253,6 +253,7 @@ buildDependencies() {
         -DBUILD_SHARED_LIBS=OFF &&
     writeImguiProject "$out/deps-build/imgui-project" "$(sourceDir imgui)" &&
     buildDependency imgui "$out/deps-build/imgui-project" &&
+    buildDependency stb "$root/cmake/stb" -DSTB_SOURCE="$(sourceDir libstb)" &&
     buildDependency googletest "$googletest" \
         -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "cli/options.h"
 #include "images/pngImage.h"
+#include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
 #include "tests/e2e/transcript.h"
 #include "tests/imageCompare.h"
@@ -491,6 +493,48 @@ TEST(WineUnicode, addedModeInAFolderOutsideTheCodePageIsRebuiltFromANotepadSave)
                                "\n--Fragment Shader Info--\n\n------------------------\n"
                                "\n--Shader Program Info--\n\n-----------------------\n"));
     EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
+}
+
+TEST(WineUnicode, texturesAreReadUnderTheirNames)
+{
+    ProgramFolder folder(true, learnerFolder);
+    // Two names code page 1252 spells alike, a colour each.
+    fs::create_directories(folder.file("slike"));
+    fs::create_directories(folder.file("moji"));
+    const std::vector<unsigned char> red = {230, 0, 0, 230, 0, 0, 230, 0, 0, 230, 0, 0};
+    const std::vector<unsigned char> blue = {0, 0, 210, 0, 0, 210, 0, 0, 210, 0, 0, 210};
+    ASSERT_EQ(writePng(folder.file("slike/šljiva_č.png"), 2, 2, red.data()), "");
+    ASSERT_EQ(writePng(folder.file("slike/šljiva_ć.png"), 2, 2, blue.data()), "");
+    // Each patch of the teapot over the whole window; the left half reads one
+    // sampler, the right half the other.
+    saveInPlace(folder.file("moji/dvije.vert"),
+                "#version 110\nvoid main()\n{\n    gl_Position = vec4(1.0 - 2.0 * gl_MultiTexCoord0.s, "
+                "2.0 * gl_MultiTexCoord0.t - 1.0, 0.0, 1.0);\n}\n");
+    saveInPlace(folder.file("moji/dvije.frag"),
+                "#version 110\nuniform sampler2D prva, druga;\nuniform vec2 resolution;\n"
+                "void main()\n{\n    gl_FragColor = gl_FragCoord.x < resolution.x / 2.0 ? "
+                "texture2D(prva, vec2(0.5)) : texture2D(druga, vec2(0.5));\n}\n");
+    ProgramRun run;
+    ASSERT_TRUE(runToEnd(run, folder,
+                         {"--add-mode", "moji\\dvije", "--mode", "6", "--texture", "prva=slike\\šljiva_č.png",
+                          "--texture", "druga=slike\\šljiva_ć.png", "--size", "320x240", "--frames", "3",
+                          "--screenshot", "shot.png"}))
+        << run.child.err;
+    EXPECT_EQ(exitCode(run.child), 0) << run.child.err;
+    const std::string lines = "\r\nTexture 'prva' (unit 4): 'slike\\šljiva_č.png', 2 x 2"
+                              "\r\nTexture 'druga' (unit 5): 'slike\\šljiva_ć.png', 2 x 2";
+    EXPECT_EQ(run.child.out.rfind(lines), run.child.out.size() - lines.size()) << run.child.out;
+    RgbImage shot;
+    ASSERT_TRUE(readPng(folder.file("shot.png"), shot));
+    const struct {
+        int x;
+        unsigned char r, g, b;
+    } halves[] = {{80, 230, 0, 0}, {240, 0, 0, 210}};
+    for (const auto& h : halves) {
+        const unsigned char* p = &shot.rgb[3 * (static_cast<size_t>(shot.height / 2) * shot.width + h.x)];
+        EXPECT_TRUE(std::abs(p[0] - h.r) <= 2 && std::abs(p[1] - h.g) <= 2 && std::abs(p[2] - h.b) <= 2)
+            << "x " << h.x << " reads " << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]);
+    }
 }
 
 // Started from the desktop, the program has a console of its own, which
