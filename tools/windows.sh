@@ -265,7 +265,7 @@ buildProgram() {
     cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" \
         -DCMAKE_EXE_LINKER_FLAGS=-static -DGLEW_USE_STATIC_LIBS=ON -DZLIB_USE_STATIC_LIBS=ON \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$wineLoader" &&
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=/bin/sh;$root/tools/throughFile.sh;/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$wineLoader" &&
         interruptible "${fixedAddresses[@]}" cmake --build "$out" -j2
 }
 
