@@ -21,6 +21,7 @@
 #include "knobs/controlRange.h"
 #include "panel/panelInput.h"
 #include "panel/probe.h"
+#include "ui/targetMatch.h"
 #include "view/input.h"
 #include "view/windowSize.h"
 
@@ -249,6 +250,26 @@ void texturesSection()
     }
 }
 
+// With --target: the views T steps through, and where slide's split stands.
+void targetSection()
+{
+    if (!targetLoaded || !ImGui::CollapsingHeader("Target", ImGuiTreeNodeFlags_DefaultOpen))
+        return;
+    ImGui::TextUnformatted(matchLine().c_str());
+    for (int v = 0; v < targetViewCount; ++v) {
+        const TargetView view = static_cast<TargetView>(v);
+        if (v % 3 != 0)
+            ImGui::SameLine();
+        if (ImGui::RadioButton(targetViewName(view), targetView == view))
+            setTargetView(view);
+    }
+    float split = targetSplit;
+    ImGui::SetNextItemWidth(controlWidth);
+    if (ImGui::SliderFloat("split", &split, 0.0f, 1.0f, "%.2f"))
+        setTargetSplit(split);
+    noteItem("split", true);
+}
+
 void probeSection()
 {
     if (!ImGui::CollapsingHeader("Pixel under the mouse", ImGuiTreeNodeFlags_DefaultOpen))
@@ -293,6 +314,7 @@ void layOutPanel()
     timeSection();
     uniformsSection();
     texturesSection();
+    targetSection();
     probeSection();
     commandLineSection();
     const ImVec2 at = ImGui::GetWindowPos();

@@ -2,7 +2,8 @@
 // the scene and nowhere else, a slider dragged with the mouse changing a
 // uniform while the camera stays, keys typed into a field kept from S, A
 // and Esc, and the line the panel prints drawing the picture again after
-// the camera was dragged and the time scrubbed. The program says where its
+// the camera was dragged and the time scrubbed; with a target, the split
+// moved from the panel. The program says where its
 // controls are when SHADERS_PANEL_PLACES is set.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
@@ -335,4 +337,32 @@ TEST_F(Panel, thePrintedLineDrawsThePictureAgainAfterADragAndAScrub)
     ASSERT_NO_FATAL_FAILURE(
         render({}, {"--add-mode", "my modes/lit", "--mode", "6", "--size", "900x480", "--panel"}, plain, plainRun));
     EXPECT_GT(compare(plain, shown, panelColumns).outside, 1000);
+}
+
+// With a target, the panel offers the views and moves slide's split.
+TEST_F(Panel, theTargetSectionMovesTheSplit)
+{
+    writeMode(dir.path + "/green", "", "vec4(0.0, 1.0, 0.0, 1.0)");
+    std::vector<unsigned char> target(800 * 600 * 3, 0);
+    for (std::size_t i = 0; i < target.size(); i += 3)
+        target[i] = 255;
+    ASSERT_EQ(writePng(dir.path + "/target.png", 800, 600, target.data()), "");
+    ProgramRun run;
+    ASSERT_TRUE(run.startDrawing(dir.path, {"SHADERS_PANEL_PLACES=1"},
+                                 {"--add-mode", "green", "--mode", "6", "--target", "target.png",
+                                  "--target-view", "slide", "--panel"}))
+        << run.child.err;
+    Rect split;
+    ASSERT_TRUE(waitForPlace(run, "split", split)) << run.child.out;
+    const Screenshot before = run.settledScreenshot();
+    EXPECT_EQ(green(before.at(330, 300)), 255) << std::hex << before.at(330, 300);
+    EXPECT_EQ(red(before.at(500, 500)), 255) << std::hex << before.at(500, 500);
+
+    // Dragged to its left end: the target on show across the window.
+    dragInWindow(run, split.x + split.width / 2, split.y + split.height / 2, split.x - 40, split.y + split.height / 2);
+    pointAt(run, 20, 580);
+    const Screenshot after = run.settledScreenshot();
+    EXPECT_EQ(red(after.at(330, 300)), 255) << std::hex << after.at(330, 300);
+    EXPECT_EQ(green(after.at(330, 300)), 0) << std::hex << after.at(330, 300);
+    EXPECT_EQ(run.escapeAndWait(exitTimeoutMs), 0) << run.child.err;
 }
