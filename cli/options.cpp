@@ -436,3 +436,13 @@ int reportCommandLine(const CommandLine& commandLine)
     std::fprintf(stderr, "shaders: %s\n%s", commandLine.error.c_str(), usageText);
     return 2;
 }
+
+CommandLine parseCommandWords(std::vector<std::string> words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+    return parseCommandLine(&argc, argv.data());
+}

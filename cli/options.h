@@ -77,6 +77,10 @@ struct CommandLine {
 // the first bad option.
 CommandLine parseCommandLine(int* argc, char** argv);
 
+// The same for a command already split into words, the program's name first:
+// a recipe read back, say.
+CommandLine parseCommandWords(std::vector<std::string> words);
+
 // One line per option, each ending with a line end.
 extern const char usageText[];
 

@@ -15,18 +15,6 @@ bool fileExists(const std::string& path)
     return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
 }
 
-// The recipe's options, as the program's own parser reads them.
-CommandLine parseRecipe(const std::string& recipe)
-{
-    std::vector<std::string> words = splitShellWords(recipe);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
-    return parseCommandLine(&argc, argv.data());
-}
-
 }  // namespace
 
 void takeFromRecipe(const Options& recipe, Options& options, std::vector<std::string>& notes)
@@ -83,7 +71,7 @@ int prepareTarget(Options& options)
     std::vector<std::string> notes;
     Options recipe;
     if (!targetPicture.recipe.empty()) {
-        const CommandLine read = parseRecipe(targetPicture.recipe);
+        const CommandLine read = parseCommandWords(splitShellWords(targetPicture.recipe));
         if (read.outcome == CommandLineOutcome::run)
             recipe = read.options;
         else

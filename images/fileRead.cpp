@@ -1,6 +1,9 @@
 #include "images/fileRead.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/files.h"
 
@@ -27,4 +30,24 @@ char* readOpenFile(std::FILE* file, std::size_t* size)
     buffer[got] = '\0';
     *size = got;
     return buffer;
+}
+
+std::FILE* openToRead(const std::string& path, std::string* reason)
+{
+    // Taken as UTF-8: a path made from a plain string reads it in Windows'
+    // code page, which lacks most letters.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::u8path(path), error);
+    if (!std::filesystem::exists(status)) {
+        *reason = "no such file";
+        return nullptr;
+    }
+    if (std::filesystem::is_directory(status)) {
+        *reason = "it is a directory";
+        return nullptr;
+    }
+    std::FILE* file = openFile(path.c_str(), "rb");
+    if (file == nullptr)
+        *reason = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return file;
 }

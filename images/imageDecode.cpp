@@ -2,15 +2,12 @@
 
 #include <stb_image.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "images/fileRead.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -252,24 +249,16 @@ std::string decodeImage(const unsigned char* bytes, std::size_t size, DecodedIma
 std::string readImageFile(const std::string& path, DecodedImage& image)
 {
     image = DecodedImage();
-    // Taken as UTF-8: a path made from a plain string reads it in Windows'
-    // code page, which lacks most letters.
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::status(std::filesystem::u8path(path), error);
-    if (!std::filesystem::exists(status))
-        return "no such file";
-    if (std::filesystem::is_directory(status))
-        return "it is a directory";
-    std::FILE* file = openFile(path.c_str(), "rb");
+    std::string reason;
+    std::FILE* file = openToRead(path, &reason);
     if (file == nullptr)
-        return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return reason;
     std::size_t size = 0;
     char* bytes = readOpenFile(file, &size);
     std::fclose(file);
     if (bytes == nullptr)
         return "it cannot be read";
-    const std::string reason = decodeImage(reinterpret_cast<unsigned char*>(bytes), size, image);
+    reason = decodeImage(reinterpret_cast<unsigned char*>(bytes), size, image);
     std::free(bytes);
     return reason;
 }

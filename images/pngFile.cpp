@@ -7,23 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "images/pngFailure.h"
 #include "platform/files.h"
 
 namespace {
-
-struct PngFailure {
-    std::jmp_buf jump;
-    const char* message = nullptr;
-};
-
-void onPngError(png_structp png, png_const_charp message)
-{
-    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-    failure->message = message;
-    std::longjmp(failure->jump, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
 
 bool isAscii(const std::string& text)
 {

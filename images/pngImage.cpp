@@ -2,31 +2,16 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "images/fileRead.h"
 #include "images/imageDecode.h"
+#include "images/pngFailure.h"
 #include "images/pngFile.h"
-#include "platform/files.h"
 
 namespace {
-
-struct PngFailure {
-    std::jmp_buf jump;
-    const char* message = nullptr;
-};
-
-void onPngError(png_structp png, png_const_charp message)
-{
-    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-    failure->message = message;
-    std::longjmp(failure->jump, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
 
 enum class Outcome { read, tooLarge, damaged };
 
@@ -82,16 +67,10 @@ Outcome decode(std::FILE* file, PngImage* image, std::vector<png_bytep>* rows, P
 std::string readPngImage(const std::string& path, PngImage& image)
 {
     image = PngImage();
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::status(std::filesystem::u8path(path), error);
-    if (!std::filesystem::exists(status))
-        return "no such file";
-    if (std::filesystem::is_directory(status))
-        return "it is a directory";
-    std::FILE* file = openFile(path.c_str(), "rb");
+    std::string reason;
+    std::FILE* file = openToRead(path, &reason);
     if (file == nullptr)
-        return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return reason;
     unsigned char signature[8] = {};
     const bool isPng = std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
                        png_sig_cmp(signature, 0, sizeof signature) == 0;

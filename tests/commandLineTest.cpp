@@ -12,16 +12,6 @@
 
 namespace {
 
-CommandLine parseWords(std::vector<std::string> words)
-{
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
-    return parseCommandLine(&argc, argv.data());
-}
-
 // Floats compared to the bit, but for the sign of a zero.
 void expectPose(const CameraPose& pose, const float (&camera)[7])
 {
@@ -65,7 +55,7 @@ TEST(RecipeLine, readsBackAsTheSameOptions)
     recipe.passMark = 97.25;
     recipe.targetView = "onion";
 
-    const CommandLine read = parseWords(commandWords(recipe));
+    const CommandLine read = parseCommandWords(commandWords(recipe));
     ASSERT_EQ(read.outcome, CommandLineOutcome::run) << read.error;
     const Options& o = read.options;
     EXPECT_EQ(o.program, recipe.program);
@@ -115,7 +105,7 @@ TEST(RecipeLine, theDefaultsAreLeftOut)
     EXPECT_EQ(commandLineText(recipe),
               "build/shaders --add-mode examples/toon --mode 6 --time 1.5 --time-speed 0.5 --set bands=4");
     recipe.timeSpeed = 0.1;
-    const CommandLine read = parseWords(commandWords(recipe));
+    const CommandLine read = parseCommandWords(commandWords(recipe));
     EXPECT_EQ(read.options.timeSpeed, 0.1) << "a speed reads back as the double it was";
 }
 

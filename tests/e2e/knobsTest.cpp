@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
 
@@ -60,29 +61,6 @@ Rgb middle(const Screenshot& shot)
 bool near(const Rgb& a, const Rgb& b)
 {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
-}
-
-Screenshot asScreenshot(const RgbImage& image)
-{
-    Screenshot shot;
-    shot.width = image.width;
-    shot.height = image.height;
-    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-        shot.pixels.push_back(static_cast<uint32_t>(image.rgb[i]) << 16 |
-                              static_cast<uint32_t>(image.rgb[i + 1]) << 8 | image.rgb[i + 2]);
-    return shot;
-}
-
-// Pixels not exactly alike from `firstRow` down; -1 when the sizes differ.
-int unequalPixels(const Screenshot& a, const Screenshot& b, int firstRow)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int count = 0;
-    for (int y = firstRow; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            count += a.at(x, y) != b.at(x, y);
-    return count;
 }
 
 // The last line of the program's output.

@@ -15,6 +15,7 @@
 
 #include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
 
@@ -88,17 +89,6 @@ int red(uint32_t p)
 int green(uint32_t p)
 {
     return static_cast<int>(p >> 8 & 0xff);
-}
-
-Screenshot asScreenshot(const RgbImage& image)
-{
-    Screenshot shot;
-    shot.width = image.width;
-    shot.height = image.height;
-    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-        shot.pixels.push_back(static_cast<uint32_t>(image.rgb[i]) << 16 |
-                              static_cast<uint32_t>(image.rgb[i + 1]) << 8 | image.rgb[i + 2]);
-    return shot;
 }
 
 struct Comparison {
