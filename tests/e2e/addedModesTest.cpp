@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
 
@@ -96,13 +97,7 @@ protected:
     // Runs to the end with `args` and --screenshot; the picture in `image`, the run in `run`.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {
-        const std::string shot = dir.path + "/shot.png";
-        std::vector<std::string> all = args;
-        all.insert(all.end(), {"--screenshot", shot});
-        ASSERT_TRUE(run.start(dir.path, {}, all));
-        ASSERT_TRUE(waitForExit(run.child, windowTimeoutMs)) << run.child.err;
-        ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
-        ASSERT_TRUE(readPng(shot, image));
+        ASSERT_TRUE(runToScreenshot(run, dir.path, {}, args, image)) << run.child.err;
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngFixtures.h"
 #include "tests/pngRead.h"
@@ -193,14 +194,7 @@ protected:
     // Runs to the end with `args` and --screenshot; the picture in `image`.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {
-        const std::string shot = file("shot.png");
-        fs::remove(shot);
-        std::vector<std::string> all = args;
-        all.insert(all.end(), {"--frames", "1", "--screenshot", shot});
-        ASSERT_TRUE(run.start(dir.path, {}, all));
-        ASSERT_TRUE(waitForExit(run.child, windowTimeoutMs)) << run.child.err;
-        ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
-        ASSERT_TRUE(readPng(shot, image));
+        ASSERT_TRUE(runToScreenshot(run, dir.path, {}, args, image)) << run.child.err;
     }
 };
 

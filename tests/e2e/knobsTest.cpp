@@ -85,14 +85,7 @@ protected:
     // Runs to the end with `args` and --screenshot, in the scratch folder.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {
-        const std::string shot = dir.path + "/shot.png";
-        fs::remove(shot);
-        std::vector<std::string> all = args;
-        all.insert(all.end(), {"--screenshot", shot});
-        ASSERT_TRUE(run.start(dir.path, {}, all));
-        ASSERT_TRUE(waitForExit(run.child, windowTimeoutMs)) << run.child.err;
-        ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
-        ASSERT_TRUE(readPng(shot, image));
+        ASSERT_TRUE(runToScreenshot(run, dir.path, {}, args, image)) << run.child.err;
     }
 };
 

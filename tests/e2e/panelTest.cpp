@@ -121,15 +121,8 @@ protected:
     void render(const std::vector<std::string>& env, const std::vector<std::string>& args, Screenshot& shot,
                 ProgramRun& run)
     {
-        const std::string file = dir.path + "/shot.png";
-        fs::remove(file);
-        std::vector<std::string> all = args;
-        all.insert(all.end(), {"--screenshot", file});
-        ASSERT_TRUE(run.start(dir.path, env, all));
-        ASSERT_TRUE(waitForExit(run.child, windowTimeoutMs)) << run.child.err;
-        ASSERT_EQ(exitCode(run.child), 0) << run.child.err;
         RgbImage image;
-        ASSERT_TRUE(readPng(file, image));
+        ASSERT_TRUE(runToScreenshot(run, dir.path, env, args, image)) << run.child.err;
         shot = asScreenshot(image);
     }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/screenshotCompare.h"
 
+#include <filesystem>
+
 Screenshot asScreenshot(const RgbImage& image)
 {
     Screenshot shot;
@@ -20,4 +22,16 @@ int unequalPixels(const Screenshot& a, const Screenshot& b, int firstRow)
         for (int x = 0; x < a.width; ++x)
             count += a.at(x, y) != b.at(x, y);
     return count;
+}
+
+bool runToScreenshot(ProgramRun& run, const std::string& folder, const std::vector<std::string>& env,
+                     const std::vector<std::string>& args, RgbImage& image)
+{
+    const std::string shot = folder + "/shot.png";
+    std::error_code error;
+    std::filesystem::remove(shot, error);
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--screenshot", shot});
+    return run.start(folder, env, all) && waitForExit(run.child, windowTimeoutMs) && exitCode(run.child) == 0 &&
+           readPng(shot, image);
 }
