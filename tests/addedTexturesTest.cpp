@@ -15,6 +15,7 @@
 #include "gfx/textureSet.h"
 #include "images/pngFile.h"
 #include "tests/captureStdout.h"
+#include "tests/glHelpers.h"
 #include "tests/pngFixtures.h"
 
 namespace fs = std::filesystem;
@@ -26,21 +27,6 @@ GLint integer(GLenum name)
     GLint v = 0;
     glGetIntegerv(name, &v);
     return v;
-}
-
-struct UnitBinding {
-    GLint texture2d;
-    GLint cubeMap;
-    bool operator==(const UnitBinding& o) const { return texture2d == o.texture2d && cubeMap == o.cubeMap; }
-};
-
-UnitBinding bindingOf(int unit)
-{
-    const GLint active = integer(GL_ACTIVE_TEXTURE);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    const UnitBinding b{integer(GL_TEXTURE_BINDING_2D), integer(GL_TEXTURE_BINDING_CUBE_MAP)};
-    glActiveTexture(static_cast<GLenum>(active));
-    return b;
 }
 
 struct Level {

@@ -40,20 +40,6 @@ GLint integer(GLenum name)
     return v;
 }
 
-struct UnitBinding {
-    GLint texture2d;
-    GLint cubeMap;
-};
-
-UnitBinding bindingOf(int unit)
-{
-    const GLint active = integer(GL_ACTIVE_TEXTURE);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    const UnitBinding b{integer(GL_TEXTURE_BINDING_2D), integer(GL_TEXTURE_BINDING_CUBE_MAP)};
-    glActiveTexture(static_cast<GLenum>(active));
-    return b;
-}
-
 GLint levelWidth(GLenum target, int level)
 {
     GLint w = 0;
