@@ -35,6 +35,16 @@ std::string tooLarge(std::uint32_t width, std::uint32_t height)
            " pixels, more than 16384 a side";
 }
 
+// stb_image takes a BMP that claims no columns or no rows; there is nothing to draw.
+std::string unusableSize(long long width, long long height)
+{
+    if (width <= 0 || height <= 0)
+        return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, with none to show";
+    if (width > maxImageSide || height > maxImageSide)
+        return tooLarge(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    return "";
+}
+
 std::uint32_t bigEndian(const unsigned char* p, int bytes)
 {
     std::uint32_t v = 0;
@@ -221,8 +231,10 @@ std::string decodeImage(const unsigned char* bytes, std::size_t size, DecodedIma
             return tooLarge(claimedWidth, claimedHeight);
         return undecodable(format, "its header is damaged or of a kind not read");
     }
-    if (width > maxImageSide || height > maxImageSide)
-        return tooLarge(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    // stb_image gives a BMP stored top row first a negative height until it decodes it.
+    std::string sizeReason = unusableSize(width, std::llabs(static_cast<long long>(height)));
+    if (!sizeReason.empty())
+        return sizeReason;
 
     unsigned char* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (pixels == nullptr) {
@@ -230,9 +242,10 @@ std::string decodeImage(const unsigned char* bytes, std::size_t size, DecodedIma
         return undecodable(format, why != nullptr ? why : "no reason given");
     }
     // The header and the pixels agree in a sound file; this holds whatever the file.
-    if (width > maxImageSide || height > maxImageSide) {
+    sizeReason = unusableSize(width, height);
+    if (!sizeReason.empty()) {
         stbi_image_free(pixels);
-        return tooLarge(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+        return sizeReason;
     }
 
     image.width = width;

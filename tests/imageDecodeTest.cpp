@@ -175,6 +175,10 @@ TEST(ImageDecode, sidesUpTo16384AreTakenAndLargerOnesRefusedBeforeDecoding)
     // refuses them. stb_image itself refuses the largest as if damaged.
     Bytes bmp = topDownBmp(row, 1, 1);
     put32(bmp, 22, static_cast<std::uint32_t>(-20000));
+    // Stored top row first, so stb_image's own size check sees a negative height.
+    Bytes tallBmp = bmp;
+    put32(tallBmp, 18, 16384);
+    put32(tallBmp, 22, static_cast<std::uint32_t>(-16000000));
     // A JPEG's start, then its frame header: 8 bits, 30000 x 30000, 3 components.
     const Bytes jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 4,    0,    0,    0xff, 0xc0, 0, 17, 8,
                         0x75, 0x30, 0x75, 0x30, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
@@ -187,6 +191,7 @@ TEST(ImageDecode, sidesUpTo16384AreTakenAndLargerOnesRefusedBeforeDecoding)
         {pngHeaderClaiming(1, 20000), "it is 1 x 20000 pixels, more than 16384 a side"},
         {pngHeaderClaiming(100000, 100000), "it is 100000 x 100000 pixels, more than 16384 a side"},
         {bmp, "it is 1 x 20000 pixels, more than 16384 a side"},
+        {tallBmp, "it is 16384 x 16000000 pixels, more than 16384 a side"},
         {jpeg, "it is 30000 x 30000 pixels, more than 16384 a side"},
     };
     for (const Case& c : cases) {
@@ -234,6 +239,8 @@ TEST(ImageDecode, aFileThatCannotBeUsedSaysWhy)
          "it is not an image in a format read here (PNG, JPEG, BMP, TGA or GIF)", false},
         {"a PNG signature alone", signatureOnly, "it is a PNG file that cannot be decoded (" + notRead, false},
         {"a run-length encoded BMP", bmpRle, "it is a BMP file that cannot be decoded (" + notRead, false},
+        {"a BMP with no columns", topDownBmp(rgb, 0, 3), "it is 0 x 3 pixels, with none to show", false},
+        {"a BMP with no rows", topDownBmp(rgb, 8, 0), "it is 8 x 0 pixels, with none to show", false},
         {"a PNG cut in half", cutShort, "it is a PNG file that cannot be decoded (", true},
         {"a PNG whose pixels are garbled", badData, "it is a PNG file that cannot be decoded (", true},
     };
