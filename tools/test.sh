@@ -87,7 +87,9 @@ if [ -d tests/fuzz ]; then
     step "build fuzzer (build-fuzz/)" buildTree build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSHADERS_FUZZ=ON -DSHADERS_TESTS=OFF
     step "fuzz the BMP decoder for 30 s" fuzz bmpFuzz tests/fuzz/corpus
     step "fuzz the OBJ model path for 30 s" fuzz objFuzz tests/fuzz/objCorpus -dict=tests/fuzz/obj.dict
-    step "fuzz the image decoder for 30 s" fuzz imageFuzz tests/fuzz/imageCorpus
+    # A few bytes may claim the largest image taken, 16384 x 16384: 1 GiB
+    # decoded, twice while it is copied, more than libFuzzer's 2 GiB default.
+    step "fuzz the image decoder for 30 s" fuzz imageFuzz tests/fuzz/imageCorpus -rss_limit_mb=4096
 fi
 
 summary
