@@ -145,8 +145,12 @@ startUntilTests() {
         phase="^==> end-to-end tests"
         within=8
     fi
+    # Started in the background itself, this loop may hold SIGINT ignored,
+    # and bash cannot trap a signal ignored when it starts: perl (always on
+    # Debian) sets it back, as a terminal's job has it.
     set -m
-    env -u DISPLAY bash tools/windows.sh >"$log" 2>&1 &
+    env -u DISPLAY perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "$!\n"' bash tools/windows.sh \
+        >"$log" 2>&1 &
     runPid=$!
     set +m
     for tries in $(seq 1800); do
@@ -244,9 +248,15 @@ for i in $(seq "$count"); do
                     note="$signal in $during: still running after 30 s"
                     kill -KILL "$runPid"
                 else
+                    took=$((SECONDS - sent))
+                    wait "$runPid" 2>/dev/null
+                    ended=$?
                     left="$(leftovers | tr '\n' ' ')"
-                    if [ -z "$left" ]; then
-                        note="$signal in $during: ended in $((SECONDS - sent)) s, nothing left"
+                    # Ended by the signal it was sent, as the script passes it on.
+                    if [ "$ended" -ne $((128 + $(kill -l "$signal"))) ]; then
+                        note="$signal in $during: ended with status $ended, not by the signal"
+                    elif [ -z "$left" ]; then
+                        note="$signal in $during: ended in $took s, nothing left"
                         cleanEnds=$((cleanEnds + 1))
                     else
                         note="$signal in $during: ended, but left running $left"
