@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/projectFolderTest.h"
 #include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
@@ -83,17 +84,8 @@ int whiteOnLine(const RgbImage& image, int line)
     return whiteIn(image, 0, baseline - 15, image.width, baseline + 5);
 }
 
-class AddedModes : public testing::Test {
+class AddedModes : public ProjectFolderTest {
 protected:
-    ScratchDir dir;
-
-    void SetUp() override
-    {
-        ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
-        copyProjectShaders(dir.path);
-        writeAllTextures(dir.path);
-    }
-
     // Runs to the end with `args` and --screenshot; the picture in `image`, the run in `run`.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {

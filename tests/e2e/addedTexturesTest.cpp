@@ -15,6 +15,7 @@
 
 #include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/projectFolderTest.h"
 #include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngFixtures.h"
@@ -179,18 +180,8 @@ std::string describe(const Rgb& c)
 
 const Rgb magenta = {255, 0, 255};
 
-class AddedTextures : public testing::Test {
+class AddedTextures : public ProjectFolderTest {
 protected:
-    ScratchDir dir;
-
-    void SetUp() override
-    {
-        ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
-        copyProjectShaders(dir.path);
-        writeAllTextures(dir.path);
-    }
-    std::string file(const std::string& relative) const { return dir.path + "/" + relative; }
-
     // Runs to the end with `args` and --screenshot; the picture in `image`.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {

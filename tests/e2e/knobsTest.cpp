@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/projectFolderTest.h"
 #include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
@@ -71,17 +72,8 @@ std::string lastLine(std::string out)
     return out.substr(out.rfind('\n') + 1);
 }
 
-class Knobs : public testing::Test {
+class Knobs : public ProjectFolderTest {
 protected:
-    ScratchDir dir;
-
-    void SetUp() override
-    {
-        ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
-        copyProjectShaders(dir.path);
-        writeAllTextures(dir.path);
-    }
-
     // Runs to the end with `args` and --screenshot, in the scratch folder.
     void render(const std::vector<std::string>& args, RgbImage& image, ProgramRun& run)
     {

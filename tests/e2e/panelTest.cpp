@@ -15,6 +15,7 @@
 
 #include "images/pngFile.h"
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/projectFolderTest.h"
 #include "tests/e2e/screenshotCompare.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngRead.h"
@@ -107,17 +108,8 @@ Comparison compare(const Screenshot& a, const Screenshot& b, const Rect& panel)
     return c;
 }
 
-class Panel : public testing::Test {
+class Panel : public ProjectFolderTest {
 protected:
-    ScratchDir dir;
-
-    void SetUp() override
-    {
-        ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
-        copyProjectShaders(dir.path);
-        writeAllTextures(dir.path);
-    }
-
     void render(const std::vector<std::string>& env, const std::vector<std::string>& args, Screenshot& shot,
                 ProgramRun& run)
     {

@@ -13,6 +13,7 @@
 #include "images/pngImage.h"
 #include "platform/shellWords.h"
 #include "tests/e2e/programRun.h"
+#include "tests/e2e/projectFolderTest.h"
 #include "tests/e2e/transcript.h"
 #include "tests/pngFixtures.h"
 #include "tests/pngRead.h"
@@ -46,19 +47,8 @@ struct Outcome {
     std::string err;
 };
 
-class Target : public testing::Test {
+class Target : public ProjectFolderTest {
 protected:
-    ScratchDir dir;
-
-    void SetUp() override
-    {
-        ASSERT_NE(testDisplay(), nullptr) << "no X display: set DISPLAY (the test script starts Xvfb)";
-        copyProjectShaders(dir.path);
-        writeAllTextures(dir.path);
-    }
-
-    std::string file(const std::string& name) const { return dir.path + "/" + name; }
-
     Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
     {
         ProgramRun program;
